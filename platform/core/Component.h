@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/core/Ids.h"
+#include "platform/core/Sequence.h"
+
+namespace plat {
+
+class SceneObject;
+class World;
+
+// Behaviour attached to a scene object. Hooks, in the order the world calls them
+// (see platform/README.md): onCreate, onEnable, onStart, onFrame / onLateFrame,
+// onDisable, onDestroy.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  SceneObject& object() const { return *object_; }
+  World& world() const;
+  ComponentId id() const { return id_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, and its object is active in the hierarchy.
+  bool isActiveAndEnabled() const { return running_; }
+  bool isCreated() const { return created_; }
+
+  // Type name with its namespace, "::" written as "." (for example "Nuvra.Module.Core.Util").
+  std::string typeName() const;
+
+  template <class T>
+  T* get() const;
+
+  // Runs the task at once up to its first wait; it then resumes each frame as
+  // its waits allow and stops when this component is disabled or destroyed.
+  SequenceRef startSequence(Task task);
+  void stopAllSequences();
+
+ protected:
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  ComponentId id_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool running_ = false;  // onEnable called and no onDisable since
+  bool destroyed_ = false;
+  int sequences_ = 0;
+};
+
+// A reference to a component that reads as none once it is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(const T* c) : id_(c ? static_cast<const Component*>(c)->id() : ComponentId{}) {}  // NOLINT
+  T* get() const;
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  ComponentId id() const { return id_; }
+  bool operator==(const Ref& o) const { return id_ == o.id_; }
+
+ private:
+  ComponentId id_;
+};
+
+}  // namespace plat

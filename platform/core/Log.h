@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+enum class LogLevel { Normal, Error };
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void write(LogLevel level, std::string_view line) = 0;
+};
+
+// The process log. Lines keep their colour mark-up (<color=red>..</color>);
+// only the terminal sink turns it into terminal colours.
+class Log {
+ public:
+  static void info(std::string_view line);
+  static void error(std::string_view line);
+  static void write(LogLevel level, std::string_view line);
+
+  // Sinks are shared by the whole process; the terminal sink is installed by default.
+  static void addSink(std::shared_ptr<LogSink> sink);
+  static void removeSink(const std::shared_ptr<LogSink>& sink);
+  static void setTerminalEnabled(bool enabled);
+};
+
+// Writes to stderr (errors) and stdout; colours only when the stream is a terminal.
+class TerminalLogSink : public LogSink {
+ public:
+  void write(LogLevel level, std::string_view line) override;
+};
+
+// Appends lines verbatim to a file.
+class FileLogSink : public LogSink {
+ public:
+  explicit FileLogSink(const std::string& path);
+  ~FileLogSink() override;
+  void write(LogLevel level, std::string_view line) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Keeps lines for tests to inspect.
+class CaptureLogSink : public LogSink {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  void write(LogLevel level, std::string_view line) override { lines.push_back({level, std::string(line)}); }
+  bool contains(std::string_view text) const;
+  std::size_t count(std::string_view text) const;
+  std::size_t errorCount() const;
+  std::vector<Line> lines;
+};
+
+// Converts <color=name|#RRGGBB>..</color> mark-up to ANSI colours.
+std::string markupToAnsi(std::string_view text);
+// Removes the mark-up, keeping the text.
+std::string stripMarkup(std::string_view text);
+
+}  // namespace plat
