@@ -11,6 +11,13 @@
 namespace plat {
 namespace {
 World* g_current = nullptr;
+// Generations are unique across the process, so an id kept from one world
+// (tests make many) never names an object of another.
+std::uint32_t g_generation = 0;
+std::uint32_t nextGeneration() {
+  if (++g_generation == 0) g_generation = 1;
+  return g_generation;
+}
 }
 
 // ---------------------------------------------------------------- World
@@ -81,7 +88,7 @@ SceneObject* World::newObject(std::string name, SceneObject* parent, bool active
     freeObjects_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(objects_.size());
-    objects_.push_back({});
+    objects_.push_back({nullptr, nextGeneration()});
   }
   auto& slot = objects_[index];
   slot.obj.reset(new SceneObject());
@@ -123,7 +130,7 @@ void World::attach(SceneObject& obj, std::unique_ptr<Component> owned) {
     freeComponents_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(components_.size());
-    components_.push_back({});
+    components_.push_back({nullptr, nextGeneration()});
   }
   auto& slot = components_[index];
   Component* c = owned.get();
@@ -316,13 +323,13 @@ void World::releaseObjectTree(SceneObject& obj) {
     if (slot.generation != cid.generation || !slot.comp) continue;
     std::erase(pendingStart_, cid);
     slot.comp.reset();
-    if (++slot.generation == 0) slot.generation = 1;
+    slot.generation = nextGeneration();
     freeComponents_.push_back(cid.index);
     --liveComponents_;
   }
   auto& slot = objects_[self.index];
   slot.obj.reset();
-  if (++slot.generation == 0) slot.generation = 1;
+  slot.generation = nextGeneration();
   freeObjects_.push_back(self.index);
   --liveObjects_;
 }
@@ -339,7 +346,7 @@ void World::destroyComponentNow(Component& c) {
   std::erase(pendingStart_, cid);
   auto& slot = components_[cid.index];
   slot.comp.reset();
-  if (++slot.generation == 0) slot.generation = 1;
+  slot.generation = nextGeneration();
   freeComponents_.push_back(cid.index);
   --liveComponents_;
 }
@@ -526,7 +533,7 @@ SequenceRef World::startSequence(Component* owner, Task task) {
     freeSequences_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(sequences_.size());
-    sequences_.push_back({});
+    sequences_.push_back({nullptr, nextGeneration(), false});
   }
   auto& slot = sequences_[index];
   if (!slot.state) slot.state = std::make_unique<SequenceState>();
@@ -566,7 +573,7 @@ void World::freeSequence(std::uint32_t index) {
   SequenceState& s = *slot.state;
   if (Component* owner = get(s.owner)) --owner->sequences_;
   slot.live = false;
-  if (++slot.generation == 0) slot.generation = 1;
+  slot.generation = nextGeneration();
   freeSequences_.push_back(index);
   --liveSequences_;
   s.condition = nullptr;
