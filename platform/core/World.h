@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -115,6 +117,24 @@ class World {
   // Runs pending onStart hooks now (loaders call it so a scene is ready before its first frame).
   void runPendingStarts();
 
+  // --- services: facilities of this world (renderer, physics, input, audio...)
+  // found by type. The world does not own them; whoever sets one clears it.
+  template <class T>
+  void setService(T* service) {
+    for (auto& s : services_)
+      if (s.first == std::type_index(typeid(T))) {
+        s.second = service;
+        return;
+      }
+    services_.emplace_back(std::type_index(typeid(T)), service);
+  }
+  template <class T>
+  T* service() const {
+    for (const auto& s : services_)
+      if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second);
+    return nullptr;
+  }
+
   // --- sequences
   SequenceRef startSequence(Component* owner, Task task);
   bool isRunning(SequenceId id) const;
@@ -182,6 +202,7 @@ class World {
   std::vector<ObjectId> destroyQueue_;
   std::vector<ComponentId> destroyComponentQueue_;
   std::vector<WorldSystem*> systems_;
+  std::vector<std::pair<std::type_index, void*>> services_;
   World* previous_ = nullptr;
 };
 
