@@ -1,0 +1,171 @@
+// Makes the frames of a clip from one SVG picture and a motion: each frame is
+// the picture under a transform (squash, hop, sway...), rasterised with
+// rsvg-convert. Writes <out>/<i>.png and <out>.clip.json listing them.
+//
+//   bramble-clipgen <in.motion> <content root> <gen root> <rel path without extension>
+//
+// Motion file, one statement a line:
+//   source <svg path relative to the content root>
+//   frames <N>        fps <F>        loop true|false
+//   motion idle|hop|dance|wave|walk|wobble|spin|pulse|still <amount>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+struct Motion {
+  std::string source, kind = "idle";
+  int frames = 12;
+  double fps = 12, amount = 0.05;
+  bool loop = true;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+double attr(const std::string& tag, const std::string& name) {
+  auto p = tag.find(" " + name + "=\"");
+  if (p == std::string::npos) throw std::runtime_error("svg without " + name);
+  return std::stod(tag.substr(p + name.size() + 3));
+}
+
+// Runs a program by argument vector, never through a shell.
+int run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Pose {
+  double dx = 0, dy = 0, rot = 0, sx = 1, sy = 1;
+};
+
+Pose poseAt(const Motion& m, int i, double w, double h) {
+  double t = m.frames > 0 ? static_cast<double>(i) / m.frames : 0;  // 0..1 over the loop
+  double s = std::sin(2 * kPi * t);
+  double a = m.amount;
+  Pose p;
+  if (m.kind == "idle") {
+    p.sy = 1 + a * s;
+    p.sx = 1 - a * 0.5 * s;
+  } else if (m.kind == "hop") {
+    double up = std::sin(kPi * t);  // one hop per loop
+    p.dy = -a * h * up;
+    double squash = t < 0.12 || t > 0.88 ? 0.08 : 0;
+    p.sy = 1 - squash + 0.04 * up;
+    p.sx = 1 + squash - 0.03 * up;
+  } else if (m.kind == "dance") {
+    p.rot = a * 100 * s;
+    p.dx = a * w * s;
+    p.dy = -std::fabs(std::sin(2 * kPi * t * 2)) * a * h * 0.6;
+  } else if (m.kind == "wave") {
+    p.rot = a * 60 * s;
+  } else if (m.kind == "walk") {
+    p.dy = -std::fabs(std::sin(2 * kPi * t)) * a * h;
+    p.rot = a * 40 * std::sin(2 * kPi * t);
+  } else if (m.kind == "wobble") {
+    p.rot = a * 100 * std::sin(2 * kPi * t * 2) * (1 - t);
+  } else if (m.kind == "spin") {
+    p.rot = 360 * t;
+  } else if (m.kind == "pulse") {
+    p.sx = p.sy = 1 + a * s;
+  } else if (m.kind != "still") {
+    throw std::runtime_error("unknown motion " + m.kind);
+  }
+  return p;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: bramble-clipgen <in.motion> <content root> <gen root> <rel path>\n";
+    return 2;
+  }
+  try {
+    Motion m;
+    {
+      std::ifstream in(argv[1]);
+      if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
+      std::string line;
+      while (std::getline(in, line)) {
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line = line.substr(0, hash);
+        std::istringstream ls(line);
+        std::string k;
+        if (!(ls >> k)) continue;
+        if (k == "source") ls >> m.source;
+        else if (k == "frames") ls >> m.frames;
+        else if (k == "fps") ls >> m.fps;
+        else if (k == "loop") { std::string v; ls >> v; m.loop = v == "true"; }
+        else if (k == "motion") ls >> m.kind >> m.amount;
+        else throw std::runtime_error("unknown statement " + k);
+      }
+    }
+    if (m.frames < 1 || m.frames > 240) throw std::runtime_error("frames must be 1..240");
+    std::string root = argv[2], gen = argv[3], rel = argv[4];
+    std::string svg = readFile(root + "/" + m.source);
+    auto open = svg.find("<svg");
+    auto openEnd = svg.find('>', open);
+    auto close = svg.rfind("</svg>");
+    if (open == std::string::npos || openEnd == std::string::npos || close == std::string::npos)
+      throw std::runtime_error(m.source + ": not an svg");
+    std::string tag = svg.substr(open, openEnd - open);
+    std::string body = svg.substr(openEnd + 1, close - openEnd - 1);
+    double w = attr(tag, "width"), h = attr(tag, "height");
+    // Room around the picture for hops and sways, the same on every frame so
+    // the clip's pivot stays put.
+    double padX = w * 0.25, padY = h * 0.3;
+    double W = w + 2 * padX, H = h + 2 * padY;
+    std::string outDir = gen + "/" + rel;
+    run({"mkdir", "-p", outDir});
+    std::string json = "{\n  \"frameRate\": " + std::to_string(m.fps) + ",\n  \"loop\": " + (m.loop ? "true" : "false") +
+                       ",\n  \"frames\": [";
+    for (int i = 0; i < m.frames; ++i) {
+      Pose p = poseAt(m, i, w, h);
+      double px = padX + w / 2, py = padY + h;  // bottom centre
+      char transform[256];
+      std::snprintf(transform, sizeof transform, "translate(%.2f %.2f) rotate(%.2f) scale(%.4f %.4f) translate(%.2f %.2f)",
+                    px + p.dx, py + p.dy, p.rot, p.sx, p.sy, -w / 2, -h);
+      std::string frameSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(static_cast<int>(W)) +
+                             "\" height=\"" + std::to_string(static_cast<int>(H)) + "\"><g transform=\"" + transform +
+                             "\">" + body + "</g></svg>";
+      std::string base = outDir + "/" + std::to_string(i);
+      {
+        std::ofstream out(base + ".svg");
+        out << frameSvg;
+      }
+      if (run({"rsvg-convert", "--format=png", "--output=" + base + ".png", base + ".svg"}) != 0)
+        throw std::runtime_error("rsvg-convert failed on frame " + std::to_string(i));
+      std::remove((base + ".svg").c_str());
+      json += std::string(i ? ", " : "") + "\"" + rel + "/" + std::to_string(i) + "\"";
+    }
+    json += "]\n}\n";
+    std::ofstream out(gen + "/" + rel + ".clip.json");
+    out << json;
+    return out ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::cerr << "bramble-clipgen: " << argv[1] << ": " << e.what() << '\n';
+    return 1;
+  }
+}
