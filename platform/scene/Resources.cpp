@@ -1,0 +1,254 @@
+#include "platform/scene/Resources.h"
+
+#include <BuildPaths.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/scene/SceneError.h"
+
+namespace plat {
+
+void registerTemplateKind();  // Template.cpp
+
+namespace {
+
+struct CacheEntry {
+  std::shared_ptr<void> asset;  // may be a placeholder or null after a failure
+  bool failed = false;
+};
+
+struct Kind {
+  std::string name;
+  std::vector<std::string> extensions;
+  Resources::Loader loader;
+  std::function<std::shared_ptr<void>()> placeholder;
+  std::map<std::string, CacheEntry, std::less<>> cache;
+};
+
+struct State {
+  std::recursive_mutex mutex;
+  std::vector<std::filesystem::path> roots;
+  std::vector<std::pair<std::type_index, Kind>> kinds;
+  bool builtInsRegistered = false;
+
+  Kind* find(std::type_index t) {
+    for (auto& k : kinds)
+      if (k.first == t) return &k.second;
+    return nullptr;
+  }
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void ensureBuiltIns() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.builtInsRegistered) return;
+  s.builtInsRegistered = true;
+  s.roots = Resources::defaultRoots();
+  Resources::registerKind<TextAsset>("text", {".xml", ".txt", ".json"}, [](const ResourceFile& f) {
+    auto t = std::make_shared<TextAsset>();
+    t->text = Resources::readFile(f.path);
+    t->path = f.path;
+    return t;
+  });
+  registerTemplateKind();
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> Resources::defaultRoots() {
+  return {std::filesystem::path(BRAMBLE_CONTENT_DIR), std::filesystem::path(BRAMBLE_GEN_CONTENT_DIR)};
+}
+
+void Resources::setRoots(std::vector<std::filesystem::path> roots) {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  state().roots = std::move(roots);
+}
+
+void Resources::addRoot(std::filesystem::path root) {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  state().roots.push_back(std::move(root));
+}
+
+std::vector<std::filesystem::path> Resources::roots() {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  return state().roots;
+}
+
+void Resources::registerErased(std::type_index type, std::string kind, std::vector<std::string> extensions, Loader loader,
+                               std::function<std::shared_ptr<void>()> placeholder) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  Kind* k = s.find(type);
+  if (!k) {
+    s.kinds.emplace_back(type, Kind{});
+    k = &s.kinds.back().second;
+  }
+  k->name = std::move(kind);
+  k->extensions = std::move(extensions);
+  k->loader = std::move(loader);
+  k->placeholder = std::move(placeholder);
+  k->cache.clear();
+}
+
+bool Resources::hasKind(std::type_index type) {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  return state().find(type) != nullptr;
+}
+
+bool Resources::isSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos || name.find(':') != std::string_view::npos)
+    return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view seg = name.substr(start, end - start);
+    if (seg.empty() || seg == "." || seg == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::resolve(std::string_view name, const std::vector<std::string>& extensions) {
+  if (!isSafeName(name)) return std::nullopt;
+  auto rootList = roots();
+  std::error_code ec;
+  for (const auto& root : rootList) {
+    for (const auto& ext : extensions) {
+      std::filesystem::path p = root / (std::string(name) + ext);
+      if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    // A name may already carry its extension ("Xml/words.xml").
+    for (const auto& ext : extensions) {
+      if (name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext) {
+        std::filesystem::path p = root / std::string(name);
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Resources::resolveKind(std::type_index type, std::string_view name) {
+  ensureBuiltIns();
+  std::vector<std::string> exts;
+  {
+    std::lock_guard lock(state().mutex);
+    Kind* k = state().find(type);
+    if (!k) return std::nullopt;
+    exts = k->extensions;
+  }
+  return resolve(name, exts);
+}
+
+std::shared_ptr<void> Resources::loadErased(std::type_index type, std::string_view name) {
+  ensureBuiltIns();
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  Kind* k = s.find(type);
+  if (!k) {
+    Log::error("no loader for asset \"" + std::string(name) + "\" of type " + type.name());
+    return nullptr;
+  }
+  if (auto it = k->cache.find(name); it != k->cache.end()) return it->second.asset;
+
+  std::string kindName = k->name;
+  auto fail = [&](const std::string& why) -> std::shared_ptr<void> {
+    Log::error("cannot load " + kindName + " \"" + std::string(name) + "\": " + why);
+    Kind* again = s.find(type);  // a loader may have registered kinds meanwhile
+    std::shared_ptr<void> ph = again && again->placeholder ? again->placeholder() : nullptr;
+    if (again) again->cache[std::string(name)] = CacheEntry{ph, true};
+    return ph;
+  };
+  auto path = resolve(name, k->extensions);
+  if (!path) {
+    if (!isSafeName(name)) return fail("not a valid resource name");
+    return fail("no such file under the content roots");
+  }
+  Loader loader = k->loader;  // the kind list may grow while the loader runs
+  std::shared_ptr<void> asset;
+  try {
+    asset = loader(ResourceFile{std::string(name), *path});
+  } catch (const SceneError&) {
+    throw;
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  if (!asset) return fail("the file " + path->string() + " could not be read");
+  s.find(type)->cache[std::string(name)] = CacheEntry{asset, false};
+  return asset;
+}
+
+bool Resources::isCachedErased(std::type_index type, std::string_view name) {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  Kind* k = state().find(type);
+  return k && k->cache.find(name) != k->cache.end();
+}
+
+std::size_t Resources::freeUnreferenced() {
+  ensureBuiltIns();
+  State& s = state();
+  std::vector<std::shared_ptr<void>> dying;  // released after the lock: destructors may load
+  {
+    std::lock_guard lock(s.mutex);
+    for (auto& [type, kind] : s.kinds) {
+      for (auto it = kind.cache.begin(); it != kind.cache.end();) {
+        if (it->second.failed || !it->second.asset || it->second.asset.use_count() == 1) {
+          dying.push_back(std::move(it->second.asset));
+          it = kind.cache.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+  }
+  return dying.size();
+}
+
+std::size_t Resources::cachedCount() {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  std::size_t n = 0;
+  for (auto& k : state().kinds) n += k.second.cache.size();
+  return n;
+}
+
+std::string Resources::readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+  return ss.str();
+}
+
+void Resources::resetForTests() {
+  ensureBuiltIns();
+  State& s = state();
+  std::vector<std::shared_ptr<void>> dying;
+  {
+    std::lock_guard lock(s.mutex);
+    for (auto& k : s.kinds)
+      for (auto& e : k.second.cache) dying.push_back(std::move(e.second.asset));
+    for (auto& k : s.kinds) k.second.cache.clear();
+    s.roots = defaultRoots();
+  }
+}
+
+}  // namespace plat

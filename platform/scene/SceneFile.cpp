@@ -1,0 +1,222 @@
+#include "platform/scene/SceneFile.h"
+
+#include "platform/core/World.h"
+
+namespace plat {
+
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(std::string file) : file_(std::move(file)) {}
+
+  [[noreturn]] void fail(const std::string& path, const std::string& field, const std::string& problem) const {
+    throw SceneError(file_, path, field, problem);
+  }
+
+  Vec3 readVec(const Json& j, const std::string& path, const char* key, float z) const {
+    if (j.is_number() && std::string_view(key) == "scale") {
+      float s = j.get<float>();
+      return {s, s, s};
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+      fail(path, key, std::string("wrong type: expected [x, y] or [x, y, z]"));
+    for (const auto& e : j)
+      if (!e.is_number()) fail(path, key, "wrong type: expected numbers");
+    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+  }
+
+  void readObject(const Json& j, const std::string& parentPath, ObjectDesc& out) const {
+    if (!j.is_object()) fail(parentPath, "", "an object entry must be a JSON object");
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+      fail(parentPath, "name", "every object needs a non-empty \"name\"");
+    out.name = j["name"].get<std::string>();
+    if (out.name.find('/') != std::string::npos || out.name.find('[') != std::string::npos)
+      fail(parentPath, "name", "object names may not contain '/' or '['");
+    out.path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      const Json& v = it.value();
+      if (k == "name") continue;
+      if (k == "active") {
+        if (!v.is_boolean()) fail(out.path, k, "wrong type: expected a boolean");
+        out.active = v.get<bool>();
+      } else if (k == "position") {
+        out.position = readVec(v, out.path, "position", 0);
+      } else if (k == "rotation") {
+        if (v.is_number()) out.euler = {0, 0, v.get<float>()};
+        else out.euler = readVec(v, out.path, "rotation", 0);
+      } else if (k == "scale") {
+        out.scale = readVec(v, out.path, "scale", 1);
+      } else if (k == "tag") {
+        if (!v.is_string()) fail(out.path, k, "wrong type: expected a string");
+        out.tag = v.get<std::string>();
+      } else if (k == "layer") {
+        if (!v.is_number_integer()) fail(out.path, k, "wrong type: expected an integer");
+        out.layer = v.get<int>();
+      } else if (k == "components") {
+        if (!v.is_array()) fail(out.path, k, "wrong type: expected a list of components");
+        for (const auto& c : v) out.components.push_back(readComponent(c, out.path));
+      } else if (k == "children") {
+        if (!v.is_array()) fail(out.path, k, "wrong type: expected a list of objects");
+        out.children.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) readObject(v[i], out.path, out.children[i]);
+      } else {
+        fail(out.path, k, "unknown key");
+      }
+    }
+  }
+
+  ComponentDesc readComponent(const Json& j, const std::string& path) const {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+      fail(path, "components", "a component entry needs a \"type\" name");
+    ComponentDesc out;
+    std::string typeName = j["type"].get<std::string>();
+    out.type = types().find(typeName);
+    if (!out.type || !out.type->isComponent) fail(path, "", "unknown type \"" + typeName + "\"");
+    if (!out.type->create) fail(path, "", "type \"" + typeName + "\" cannot be created (abstract)");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "type") continue;
+      if (k == "enabled") {
+        if (!it.value().is_boolean()) fail(path, typeName + ".enabled", "wrong type: expected a boolean");
+        out.enabled = it.value().get<bool>();
+      } else if (k == "fields") {
+        if (!it.value().is_object()) fail(path, typeName + ".fields", "wrong type: expected an object");
+        for (auto f = it.value().begin(); f != it.value().end(); ++f)
+          if (!out.type->findField(f.key())) fail(path, typeName + "." + f.key(), "unknown field of " + typeName);
+        out.fields = it.value();
+      } else {
+        fail(path, typeName + "." + k, "unknown key (fields go under \"fields\")");
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::string file_;
+};
+
+// "Name" or "Name[3]"
+bool splitSegment(std::string_view seg, std::string_view& name, int& index) {
+  index = -1;
+  name = seg;
+  if (!seg.empty() && seg.back() == ']') {
+    auto open = seg.find('[');
+    if (open == std::string_view::npos || open + 2 > seg.size() - 1) return false;
+    int v = 0;
+    for (std::size_t i = open + 1; i + 1 < seg.size(); ++i) {
+      if (seg[i] < '0' || seg[i] > '9' || v > 100000) return false;
+      v = v * 10 + (seg[i] - '0');
+    }
+    index = v;
+    name = seg.substr(0, open);
+  }
+  return !name.empty();
+}
+
+const ObjectDesc* pick(const std::vector<ObjectDesc>& list, std::string_view seg, bool* ambiguous) {
+  std::string_view name;
+  int index;
+  if (!splitSegment(seg, name, index)) return nullptr;
+  const ObjectDesc* found = nullptr;
+  int seen = 0;
+  for (const auto& o : list) {
+    if (o.name != name) continue;
+    if (index < 0) {
+      if (found) {
+        if (ambiguous) *ambiguous = true;
+        return nullptr;
+      }
+      found = &o;
+    } else if (seen++ == index) {
+      return &o;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+const ObjectDesc* SceneDesc::find(std::string_view path, bool* ambiguous) const {
+  if (ambiguous) *ambiguous = false;
+  const std::vector<ObjectDesc>* level = &roots;
+  const ObjectDesc* cur = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    cur = pick(*level, path.substr(start, end - start), ambiguous);
+    if (!cur) return nullptr;
+    level = &cur->children;
+    start = end + 1;
+  }
+  return cur;
+}
+
+SceneDesc parseSceneJson(const Json& doc, std::string file) {
+  Parser p(file);
+  if (!doc.is_object()) p.fail("", "", "the file must hold a JSON object with \"objects\"");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects" && it.key() != "comment") p.fail("", it.key(), "unknown key at the top of the file");
+  if (!doc.contains("objects") || !doc["objects"].is_array()) p.fail("", "objects", "the file needs a list \"objects\"");
+  SceneDesc d;
+  d.file = std::move(file);
+  const Json& objs = doc["objects"];
+  d.roots.resize(objs.size());
+  for (std::size_t i = 0; i < objs.size(); ++i) p.readObject(objs[i], "", d.roots[i]);
+  return d;
+}
+
+SceneDesc parseSceneText(std::string_view text, std::string file) {
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
+  }
+  return parseSceneJson(doc, std::move(file));
+}
+
+SceneDesc parseSceneFile(const std::filesystem::path& path) {
+  std::string text;
+  try {
+    text = Resources::readFile(path);
+  } catch (const std::exception& e) {
+    throw SceneError(path.string(), "", "", e.what());
+  }
+  return parseSceneText(text, path.string());
+}
+
+Template parseTemplateFile(const std::filesystem::path& path) {
+  Template t{parseSceneFile(path)};
+  if (t.desc.roots.size() != 1) throw SceneError(path.string(), "", "objects", "a template holds exactly one root object");
+  return t;
+}
+
+void registerTemplateKind() {
+  Resources::registerKind<Template>("template", {".template.json"}, [](const ResourceFile& f) {
+    return std::make_shared<Template>(parseTemplateFile(f.path));
+  });
+}
+
+std::string pathSegment(const SceneObject& obj) {
+  SceneObject* parent = obj.parent();
+  std::vector<SceneObject*> siblings;
+  if (parent) {
+    for (std::size_t i = 0; i < parent->childCount(); ++i)
+      if (SceneObject* c = parent->child(i)) siblings.push_back(c);
+  } else {
+    siblings = obj.world().rootObjects(obj.scene());
+  }
+  int index = 0, same = 0;
+  for (SceneObject* s : siblings) {
+    if (s->name() != obj.name()) continue;
+    if (s == &obj) index = same;
+    ++same;
+  }
+  if (same <= 1) return obj.name();
+  return obj.name() + "[" + std::to_string(index) + "]";
+}
+
+}  // namespace plat

@@ -1,0 +1,108 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <chrono>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Resources.h"
+
+namespace plat {
+
+SceneLoader::SceneLoader(World& world) : world_(world) {
+  order = -100;  // before input and physics see the frame
+  world_.addSystem(this);
+  world_.setService<SceneLoader>(this);
+}
+
+SceneLoader::~SceneLoader() {
+  world_.removeSystem(this);
+  if (world_.service<SceneLoader>() == this) world_.setService<SceneLoader>(nullptr);
+  for (auto& op : pending_)
+    if (op->parsed_.valid()) op->parsed_.wait();
+}
+
+std::optional<std::filesystem::path> SceneLoader::sceneFile(const std::string& name) {
+  return Resources::resolve("scenes/" + name, {".scene.json"});
+}
+
+std::shared_ptr<const SceneDesc> SceneLoader::readScene(const std::string& name) {
+  auto path = sceneFile(name);
+  if (!path) throw SceneError("scenes/" + name + ".scene.json", "", "", "no scene named \"" + name + "\" under the content roots");
+  return std::make_shared<const SceneDesc>(parseSceneFile(*path));
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(const std::string& name) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->name_ = name;
+  op->progress_ = 0.05f;
+  // The worker only reads and parses; it must not hold the operation, whose
+  // future would then be destroyed on the worker itself.
+  op->parsed_ = std::async(std::launch::async, [name] { return readScene(name); });
+  pending_.push_back(op);
+  return op;
+}
+
+SceneId SceneLoader::loadNow(const std::string& name) {
+  auto desc = readScene(name);
+  return activate(name, *desc);
+}
+
+SceneId SceneLoader::activate(const std::string& name, const SceneDesc& desc) {
+  SceneId previous = world_.activeScene();
+  SceneId id = world_.createScene(name);
+  world_.setActiveScene(id);
+  std::vector<SceneObject*> roots;
+  try {
+    roots = buildInactive(world_, desc);
+  } catch (...) {
+    world_.setActiveScene(previous);
+    world_.unloadScene(id);
+    throw;
+  }
+  // The old scenes go before the new one wakes up, so scene-bound singletons
+  // of the new scene do not meet their predecessors.
+  for (SceneId old : world_.loadedScenes())
+    if (old != id) world_.unloadScene(old);
+  world_.setActiveScene(id);
+  activateBuilt(desc, roots);
+  world_.announceLoaded(id);
+  Resources::freeUnreferenced();
+  return id;
+}
+
+void SceneLoader::beforeFrame(World&) {
+  if (pending_.empty()) return;
+  // Activation runs hooks that may start further loads: walk a snapshot.
+  auto snapshot = pending_;
+  for (auto& op : snapshot) {
+    if (!op->desc_) {
+      if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+      try {
+        op->desc_ = op->parsed_.get();
+        op->progress_ = 0.9f;
+      } catch (const std::exception& e) {
+        op->error_ = e.what();
+        op->done_ = true;
+        std::erase(pending_, op);
+        Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
+        if (dynamic_cast<const SceneError*>(&e)) throw;
+        throw SceneError("scenes/" + op->name_ + ".scene.json", "", "", e.what());
+      }
+    }
+    if (!op->allowActivation) continue;
+    std::erase(pending_, op);
+    try {
+      op->scene_ = activate(op->name_, *op->desc_);
+    } catch (const std::exception& e) {
+      op->error_ = e.what();
+      op->done_ = true;
+      Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
+      throw;
+    }
+    op->desc_.reset();
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+}
+
+}  // namespace plat

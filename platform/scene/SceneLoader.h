@@ -1,0 +1,79 @@
+#pragma once
+// Scenes by name: content/scenes/<name>.scene.json. A background load reads and
+// parses the file on a worker thread; the objects are made on the main thread
+// when activation is allowed, replacing every loaded scene (objects kept across
+// scenes stay).
+#include <atomic>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/scene/SceneFile.h"
+
+namespace plat {
+
+class SceneLoader;
+
+class SceneLoadOperation {
+ public:
+  // 0..1. While activation is held back it stops at 0.9 once the scene is
+  // ready; it reaches 1 when the scene is live.
+  float progress() const { return progress_.load(); }
+  // True once the scene is live (or the load failed).
+  bool isDone() const { return done_; }
+  // Set to let the scene become live; it happens at the start of the next frame.
+  bool allowActivation = false;
+  const std::string& sceneName() const { return name_; }
+  SceneId scene() const { return scene_; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  friend class SceneLoader;
+  std::string name_;
+  std::atomic<float> progress_{0};
+  bool done_ = false;
+  SceneId scene_ = kNoScene;
+  std::string error_;
+  std::future<std::shared_ptr<const SceneDesc>> parsed_;
+  std::shared_ptr<const SceneDesc> desc_;
+};
+
+// One per world: a world system (activation runs before the frame's onStart
+// hooks) and the world's SceneLoader service.
+class SceneLoader : public WorldSystem {
+ public:
+  explicit SceneLoader(World& world);
+  ~SceneLoader() override;
+  SceneLoader(const SceneLoader&) = delete;
+  SceneLoader& operator=(const SceneLoader&) = delete;
+
+  // The loader of the current world, or none.
+  static SceneLoader* of(World& world) { return world.service<SceneLoader>(); }
+
+  // Starts a background load with activation held back until the operation's
+  // allowActivation is set.
+  std::shared_ptr<SceneLoadOperation> loadAsync(const std::string& name);
+  // Reads, builds and activates at once, replacing the loaded scenes. Throws SceneError.
+  SceneId loadNow(const std::string& name);
+  // Builds a parsed scene as the only loaded scene (tests, generated scenes).
+  SceneId activate(const std::string& name, const SceneDesc& desc);
+
+  // The file of a scene name, or none.
+  static std::optional<std::filesystem::path> sceneFile(const std::string& name);
+  static std::shared_ptr<const SceneDesc> readScene(const std::string& name);
+
+  std::size_t pendingCount() const { return pending_.size(); }
+
+  // A failed background load throws its SceneError from here, on the main
+  // thread, out of World::step: a broken scene stops the app with its message.
+  void beforeFrame(World& world) override;
+
+ private:
+  World& world_;
+  std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
+};
+
+}  // namespace plat
