@@ -169,6 +169,7 @@ int Physics::acquireBody(SceneObject& obj) {
   def.userData.pointer = pack(obj.id());
   s.body = b2_->CreateBody(&def);
   s.object = obj.id();
+  s.objectPtr = &obj;
   s.syncedVersion = obj.transformVersion();
   s.syncedScale = obj.lossyScale();
   slotOfObject_[obj.id()] = index;
@@ -311,9 +312,8 @@ void Physics::applyBodyType(int index) {
 
 void Physics::syncSlot(int index) {
   BodySlot& s = slots_[index];
-  if (!s.body) return;
-  SceneObject* obj = world_.get(s.object);
-  if (!obj || obj->transformVersion() == s.syncedVersion) return;
+  SceneObject* obj = s.objectPtr;
+  if (!s.body || obj->transformVersion() == s.syncedVersion) return;
   Vec3 p = obj->position();
   s.body->SetTransform(b2Vec2(p.x, p.y), obj->rotation() * kDeg2Rad);
   if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
@@ -338,8 +338,7 @@ void Physics::beforeFrame(World& world) {
   b2_->Step(dt, kVelocityIterations, kPositionIterations);
   for (auto& s : slots_) {
     if (!s.body || s.body->GetType() == b2_staticBody || !s.body->IsAwake()) continue;
-    SceneObject* obj = world_.get(s.object);
-    if (!obj) continue;
+    SceneObject* obj = s.objectPtr;
     b2Vec2 p = s.body->GetPosition();
     obj->setPosition({p.x, p.y, obj->position().z});
     obj->setRotation(s.body->GetAngle() * kRad2Deg);

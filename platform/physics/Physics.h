@@ -85,6 +85,9 @@ class Physics final : public WorldSystem {
   struct BodySlot {
     b2Body* body = nullptr;
     ObjectId object;
+    // Safe to keep: a slot is released from its components' onDisable, which
+    // always runs before their object goes.
+    SceneObject* objectPtr = nullptr;
     ComponentId rigidBody;            // none: the body is static
     std::vector<ComponentId> colliders;
     // The object's transformVersion the body was last brought to (or wrote).
