@@ -1,0 +1,49 @@
+#include "app/core/GameController.h"
+
+#include "app/core/GameSceneController.h"
+#include "app/core/ShellPorts.h"
+#include "platform/core/World.h"
+
+namespace Nuvra::Module::Core {
+
+void GameController::onCreate() {
+  plat::Ref<GameController> self(this);
+  for (const auto& stage : games) {
+    GameBase* g = stage.get();
+    if (!g) continue;
+    plat::Ref<GameBase> which = stage;
+    subscriptions_.push_back({stage, g->complete.add([self, which] {
+                                if (GameController* c = self.get()) c->OnGameCompleted(which.get());
+                              })});
+  }
+}
+
+void GameController::onStart() {
+  for (const auto& stage : games)
+    if (GameBase* g = stage.get()) g->DeActivate();
+  GameBase* first = firstGame.get();
+  if (!first && !games.empty()) first = games.front().get();
+  if (first) first->Activate();
+}
+
+void GameController::onDestroy() {
+  for (auto& [stage, token] : subscriptions_)
+    if (GameBase* g = stage.get()) g->complete.remove(token);
+  subscriptions_.clear();
+}
+
+void GameController::OnGameCompleted(GameBase* game) {
+  std::size_t index = 0;
+  while (index < games.size() && games[index].get() != game) ++index;
+  if (index >= games.size()) return;
+  if (index + 1 == games.size()) {
+    const plat::SceneInfo* scene = world().scene(world().activeScene());
+    GameSceneController::CompleteGame(scene ? scene->name : std::string());
+    return;
+  }
+  ShellPorts::get().stopAllSounds();
+  game->DeActivate();
+  if (GameBase* next = games[index + 1].get()) next->Activate();
+}
+
+}  // namespace Nuvra::Module::Core

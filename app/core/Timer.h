@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace Nuvra::Module::Core {
+
+// Countdown on scaled frame time; stands still while the game is paused.
+class Timer : public plat::Component {
+ public:
+  float maxTime = 0;
+  plat::Event<> timeEndCallback;
+  bool IsRunning = false;
+  float CurTime = 0;
+
+  float Progress() const;
+
+  virtual void StartTimer();
+  void StopTimer();
+  void PauseTimer() { IsRunning = false; }
+  void ResumeTimer() { IsRunning = true; }
+  void ResetTimer() { CurTime = maxTime; }
+  // A manual step; it ignores IsRunning.
+  void Tick(float deltaTime);
+  virtual void Complete();
+
+ protected:
+  void onFrame() override;
+};
+
+}  // namespace Nuvra::Module::Core

@@ -1,0 +1,43 @@
+#pragma once
+// App-level test fixture: a headless world with the app shell's class-wide
+// state reset before and after each test.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/core/DataInitializer.h"
+#include "app/core/DataManager.h"
+#include "app/core/GameManager.h"
+#include "app/core/GameSceneController.h"
+#include "app/core/Loading.h"
+#include "app/core/ShellPorts.h"
+#include "app/core/Util.h"
+#include "platform/scene/Resources.h"
+#include "tests/testkit/Headless.h"
+
+namespace testkit {
+
+inline void resetShellState() {
+  using namespace Nuvra::Module::Core;
+  ShellPorts::ResetForTests();
+  GameManager::ResetForTests();
+  DataInitializer::ResetForTests();
+  DataManager::ResetForTests();
+  GameSceneController::ResetForTests();
+  Loading::ResetForTests();
+  Util::ResetForTests();
+  plat::Resources::resetForTests();
+}
+
+inline std::filesystem::path sourceDir() {
+  const char* s = std::getenv("BRAMBLE_SOURCE_DIR");
+  return s ? std::filesystem::path(s) : std::filesystem::path(".");
+}
+
+class ShellTest : public HeadlessTest {
+ protected:
+  ShellTest() { resetShellState(); }
+  ~ShellTest() override { resetShellState(); }
+};
+
+}  // namespace testkit
