@@ -1,0 +1,165 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace plat {
+
+namespace {
+std::uint32_t nextSerial() {
+  static std::uint32_t serial = 0;
+  return ++serial;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(World& world, AudioOptions options)
+    : world_(world), options_(std::move(options)), serial_(nextSerial()) {
+  order = -100;  // before anything that reads whether a sound still plays
+  if (!options_.openDevice)
+    options_.openDevice = [](Mixer& m, std::string& error) -> std::unique_ptr<AudioOutput> {
+      return SdlAudioOutput::open(m, error);
+    };
+  plays_.reserve(options_.record ? 1024 : 0);
+  open_.reserve(256);
+  if (options_.output == AudioOptions::Output::Device) tryDevice(true);
+  if (!output_) useNull();
+  world_.addSystem(this);
+  world_.setService<AudioSystem>(this);
+}
+
+AudioSystem::~AudioSystem() {
+  if (world_.service<AudioSystem>() == this) world_.setService<AudioSystem>(nullptr);
+  world_.removeSystem(this);
+  output_.reset();
+}
+
+void AudioSystem::useNull() { output_ = std::make_unique<NullAudioOutput>(mixer_); }
+
+bool AudioSystem::tryDevice(bool logFailure) {
+  std::string error;
+  std::unique_ptr<AudioOutput> dev;
+  try {
+    dev = options_.openDevice(mixer_, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!dev) {
+    if (logFailure)
+      Log::error("No audio device (" + (error.empty() ? std::string("none found") : error) +
+                 "): sound goes to the null device");
+    return false;
+  }
+  output_.reset();  // the old output stops feeding the mixer before the new one starts
+  output_ = std::move(dev);
+  Log::info("Audio plays on " + output_->name());
+  return true;
+}
+
+void AudioSystem::checkOutput(float unscaledDt) {
+  if (options_.output != AudioOptions::Output::Device) return;
+  if (!output_->isNull()) {
+    if (!output_->lost()) return;
+    Log::error("Audio device " + output_->name() + " was lost");
+    output_.reset();
+    sinceProbe_ = 0;
+    // The voices keep their places: playback goes on where it was.
+    if (!tryDevice(true)) useNull();
+    return;
+  }
+  sinceProbe_ += unscaledDt;
+  if (sinceProbe_ < options_.probeSeconds) return;
+  sinceProbe_ = 0;
+  tryDevice(false);
+}
+
+void AudioSystem::beforeFrame(World& world) {
+  const float dt = world.time.unscaledDeltaTime;
+  output_->step(dt);
+  checkOutput(dt);
+  noteEnds();
+}
+
+void AudioSystem::setSuspended(bool suspended) {
+  suspended_ = suspended;
+  mixer_.setMuted(suspended);
+}
+
+int AudioSystem::beginRecord(const AudioClip* clip, ObjectId object, float volume, bool loop, VoiceId voice) {
+  if (!options_.record) return -1;
+  PlayRecord r;
+  r.clip = clip ? clip->name() : std::string();
+  r.object = object;
+  r.loop = loop;
+  r.playable = clip && clip->playable();
+  r.volume = r.lastVolume = volume;
+  r.startFrame = world_.time.frameCount;
+  r.startTime = world_.time.unscaledTime;
+  plays_.push_back(std::move(r));
+  const int id = base_ + static_cast<int>(plays_.size() - 1);
+  VoiceState s = mixer_.state(voice);
+  if (s.playing) open_.push_back(Open{id, voice, s.ends});
+  else endRecord(id, PlayRecord::End::Ended);
+  return id;
+}
+
+PlayRecord* AudioSystem::recordById(int id) {
+  int index = id - base_;
+  if (id < 0 || index < 0 || index >= static_cast<int>(plays_.size())) return nullptr;
+  return &plays_[index];
+}
+
+void AudioSystem::endRecord(int record, PlayRecord::End how) {
+  PlayRecord* found = recordById(record);
+  if (!found) return;
+  PlayRecord& r = *found;
+  if (r.end != PlayRecord::End::Playing) return;
+  r.end = how;
+  r.stopFrame = world_.time.frameCount;
+  r.stopTime = world_.time.unscaledTime;
+}
+
+void AudioSystem::noteVolume(int record, float volume) {
+  if (PlayRecord* r = recordById(record)) r->lastVolume = volume;
+}
+
+void AudioSystem::noteEnds() {
+  for (std::size_t i = 0; i < open_.size();) {
+    Open& o = open_[i];
+    PlayRecord* r = recordById(o.record);
+    bool closed = !r || r->end != PlayRecord::End::Playing;
+    if (!closed) {
+      VoiceState s = mixer_.state(o.voice);
+      if (s.ends != o.ends || !mixer_.valid(o.voice)) {
+        endRecord(o.record, PlayRecord::End::Ended);
+        closed = true;
+      }
+    }
+    if (closed) {
+      o = open_.back();
+      open_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+std::size_t AudioSystem::playCount(std::string_view clip) const {
+  return static_cast<std::size_t>(
+      std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clip == clip; }));
+}
+
+const PlayRecord* AudioSystem::lastPlay(std::string_view clip) const {
+  for (auto it = plays_.rbegin(); it != plays_.rend(); ++it)
+    if (it->clip == clip) return &*it;
+  return nullptr;
+}
+
+void AudioSystem::clearPlays() {
+  base_ += static_cast<int>(plays_.size());
+  plays_.clear();
+  open_.clear();
+}
+
+}  // namespace plat
