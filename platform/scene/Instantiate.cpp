@@ -218,8 +218,7 @@ Json serializeObject(const SceneObject& root) {
 }
 
 SceneObject* copyObject(const SceneObject& original, const Placement& where) {
-  SceneDesc desc = parseSceneJson(serializeObject(original), "copy of \"" + original.path() + "\"");
-  desc.allowsOutsideRefs = true;
+  SceneDesc desc = parseSceneJson(serializeObject(original), "copy of \"" + original.path() + "\"", true);
   World& w = original.world();
   return placeAndActivate(desc, buildInactive(w, desc, where.parent), where);
 }

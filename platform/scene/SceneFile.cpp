@@ -136,6 +136,57 @@ const ObjectDesc* pick(const std::vector<ObjectDesc>& list, std::string_view seg
   return found;
 }
 
+class CheckContext final : public ReadContext {
+ public:
+  explicit CheckContext(const SceneDesc& desc) : desc_(desc) {}
+  void at(const std::string& path, std::string field) {
+    path_ = &path;
+    field_ = std::move(field);
+  }
+  ObjectRef resolveObject(const Json& j) override {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return {};
+    if (j.is_string()) {
+      const std::string path = j.get<std::string>();
+      bool ambiguous = false;
+      const ObjectDesc* d = desc_.find(path, &ambiguous);
+      if (ambiguous) fail("ambiguous reference \"" + path + "\": several siblings share a name (write Name[i])");
+      if (!d) fail("dangling reference \"" + path + "\": no such object in the file");
+      return {};
+    }
+    if (j.is_object() && j.contains("$object")) {
+      if (!desc_.allowsOutsideRefs) fail("references to objects outside the file are not allowed");
+      return {};
+    }
+    fail("wrong type: expected an object path");
+  }
+  Component* resolveExternalComponent(const Json& j) override {
+    if (j.is_object() && (!desc_.allowsOutsideRefs || !j.contains("$component")))
+      fail("wrong type: expected an object path");
+    return nullptr;
+  }
+  [[noreturn]] void fail(const std::string& problem) override {
+    throw SceneError(desc_.file, path_ ? *path_ : std::string(), field_, problem);
+  }
+  void warn(const std::string&) override {}
+  bool checkOnly() const override { return true; }
+
+ private:
+  const SceneDesc& desc_;
+  const std::string* path_ = nullptr;
+  std::string field_;
+};
+
+void checkValues(const ObjectDesc& o, CheckContext& ctx) {
+  for (const auto& c : o.components) {
+    for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
+      ctx.at(o.path, c.type->name + "." + it.key());
+      const FieldInfo* f = c.type->findField(it.key());
+      if (f && f->check) f->check(it.value(), ctx);
+    }
+  }
+  for (const auto& child : o.children) checkValues(child, ctx);
+}
+
 }  // namespace
 
 const ObjectDesc* SceneDesc::find(std::string_view path, bool* ambiguous) const {
@@ -154,7 +205,7 @@ const ObjectDesc* SceneDesc::find(std::string_view path, bool* ambiguous) const 
   return cur;
 }
 
-SceneDesc parseSceneJson(const Json& doc, std::string file) {
+SceneDesc parseSceneJson(const Json& doc, std::string file, bool allowOutsideRefs) {
   Parser p(file);
   if (!doc.is_object()) p.fail("", "", "the file must hold a JSON object with \"objects\"");
   for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -165,6 +216,9 @@ SceneDesc parseSceneJson(const Json& doc, std::string file) {
   const Json& objs = doc["objects"];
   d.roots.resize(objs.size());
   for (std::size_t i = 0; i < objs.size(); ++i) p.readObject(objs[i], "", d.roots[i]);
+  d.allowsOutsideRefs = allowOutsideRefs;
+  CheckContext ctx(d);
+  for (const auto& r : d.roots) checkValues(r, ctx);
   return d;
 }
 

@@ -45,8 +45,10 @@ struct SceneDesc {
   const ObjectDesc* find(std::string_view path, bool* ambiguous = nullptr) const;
 };
 
-// Throws SceneError.
-SceneDesc parseSceneJson(const Json& doc, std::string file);
+// Throws SceneError. Checks structure, type and field names, value types and
+// that every path exists; whether a referenced object has the component a
+// reference needs is checked when objects are built.
+SceneDesc parseSceneJson(const Json& doc, std::string file, bool allowOutsideRefs = false);
 SceneDesc parseSceneText(std::string_view text, std::string file);
 SceneDesc parseSceneFile(const std::filesystem::path& path);
 

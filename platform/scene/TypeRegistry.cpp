@@ -170,9 +170,11 @@ void FieldTraits<Callbacks>::read(const Json& j, Callbacks& out, ReadContext& ct
     std::string method = e["method"].get<std::string>();
     const MethodInfo* m = type->findMethod(method);
     if (!m) ctx.fail("unknown method \"" + method + "\" of " + typeName + " in a callback");
-    ObjectRef target = ctx.resolveObject(e.contains("target") ? e["target"] : Json(nullptr));
-    if (!target) ctx.fail("a callback needs a \"target\" object");
-    if (!type->isObject) {
+    const Json targetJson = e.contains("target") ? e["target"] : Json(nullptr);
+    if (targetJson.is_null() || (targetJson.is_string() && targetJson.get<std::string>().empty()))
+      ctx.fail("a callback needs a \"target\" object");
+    ObjectRef target = ctx.resolveObject(targetJson);
+    if (target && !type->isObject) {
       bool has = false;
       for (Component* c : target->components()) has = has || type->self(c) != nullptr;
       if (!has) ctx.fail("dangling reference: the callback's target has no " + typeName + " component");

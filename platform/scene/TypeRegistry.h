@@ -45,6 +45,9 @@ class ReadContext {
   [[noreturn]] virtual void fail(const std::string& problem) = 0;
   // A non-fatal problem (a missing asset): one error log line with the location.
   virtual void warn(const std::string& problem) = 0;
+  // True while a file is checked without objects (paths are checked, resolve
+  // to none; assets are not loaded).
+  virtual bool checkOnly() const { return false; }
 };
 
 // Writes references: objects inside the copied subtree as paths, others as ids.
@@ -86,6 +89,8 @@ struct FieldInfo {
   // self points at the registered type (the component or record), never a base.
   std::function<void(void* self, const Json&, ReadContext&)> read;
   std::function<Json(const void* self, WriteContext&)> write;
+  // Reads the value into a scratch value: checks a file before any object exists.
+  std::function<void(const Json&, ReadContext&)> check;
 };
 
 struct MethodInfo {
@@ -322,6 +327,7 @@ struct FieldTraits<Asset<T>> {
     std::string name = j.get<std::string>();
     if (!Resources::hasKind(std::type_index(typeid(T)))) ctx.fail("no asset kind registered for \"" + name + "\"");
     if (!Resources::isSafeName(name)) ctx.fail("\"" + name + "\" is not a valid resource name");
+    if (ctx.checkOnly()) return;
     if (!Resources::exists<T>(name)) ctx.warn("missing asset \"" + name + "\"");
     out = Resources::load<T>(name);
   }
@@ -390,7 +396,8 @@ class TypeBuilder {
     replaceField(FieldInfo{
         std::move(name),
         [member](void* self, const Json& j, ReadContext& ctx) { FieldTraits<M>::read(j, static_cast<T*>(self)->*member, ctx); },
-        [member](const void* self, WriteContext& ctx) { return FieldTraits<M>::write(static_cast<const T*>(self)->*member, ctx); }});
+        [member](const void* self, WriteContext& ctx) { return FieldTraits<M>::write(static_cast<const T*>(self)->*member, ctx); },
+        &checkValue<M>});
     return *this;
   }
 
@@ -405,7 +412,8 @@ class TypeBuilder {
                            },
                            [get](const void* self, WriteContext& ctx) {
                              return FieldTraits<M>::write(get(*static_cast<const T*>(self)), ctx);
-                           }});
+                           },
+                           &checkValue<M>});
     return *this;
   }
 
@@ -423,7 +431,8 @@ class TypeBuilder {
           [read](void* self, const Json& j, ReadContext& ctx) { read(static_cast<B*>(static_cast<T*>(self)), j, ctx); },
           [write](const void* self, WriteContext& ctx) {
             return write(static_cast<const B*>(static_cast<const T*>(self)), ctx);
-          }});
+          },
+          f.check});
     }
     for (const auto& m : b->methods) {
       auto call = m.call;
@@ -461,6 +470,11 @@ class TypeBuilder {
   const TypeInfo& info() const { return *info_; }
 
  private:
+  template <class M>
+  static void checkValue(const Json& j, ReadContext& ctx) {
+    M scratch{};
+    FieldTraits<M>::read(j, scratch, ctx);
+  }
   void replaceField(FieldInfo f) {
     for (auto& e : info_->fields)
       if (e.name == f.name) {

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/scene/TestTypes.h"
+
+using namespace plat;
+using namespace scenetest;
+
+namespace {
+
+class LoaderTest : public SceneTest {
+ protected:
+  LoaderTest() : loader(world()) {
+    world().sceneLoaded.add([this](const SceneInfo& s) { events.push_back("loaded " + s.name); });
+    world().sceneUnloaded.add([this](const SceneInfo& s) { events.push_back("unloaded " + s.name); });
+  }
+  // Steps frames until the worker has parsed the file (no wall-clock waits).
+  void stepUntilReady(const SceneLoadOperation& op) {
+    ASSERT_TRUE(h.stepUntil([&] { return op.progress() >= 0.9f || op.isDone(); }, 1'000'000));
+  }
+  SceneLoader loader;
+  std::vector<std::string> events;
+};
+
+TEST_F(LoaderTest, AHeldLoadWaitsAtNinetyPercentThenReplacesTheScenesWhenAllowed) {
+  loader.loadNow("Small");
+  SceneObject* kept = world().createObject("Kept");
+  world().keepAcrossScenes(kept);
+  events.clear();
+
+  auto op = loader.loadAsync("Other");
+  EXPECT_FALSE(op->isDone());
+  EXPECT_LT(op->progress(), 0.9f);
+  stepUntilReady(*op);
+  h.stepFrames(10);
+  // Held: the old scene runs on, the new one does not exist yet.
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_NE(world().findObject("SmallRoot"), nullptr);
+  EXPECT_EQ(world().findObject("OtherRoot"), nullptr);
+  EXPECT_TRUE(events.empty());
+
+  op->allowActivation = true;
+  h.stepFrames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_FALSE(op->failed());
+  EXPECT_EQ(world().findObject("SmallRoot"), nullptr);
+  SceneObject* root = world().findObject("OtherRoot");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->activeInHierarchy());
+  EXPECT_EQ(root->get<Other>()->value, 2);
+  EXPECT_EQ(root->scene(), op->scene());
+  EXPECT_EQ(world().activeScene(), op->scene());
+  EXPECT_EQ(world().loadedScenes(), std::vector<SceneId>{op->scene()});
+  EXPECT_EQ(world().findObject("Kept"), kept);
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded Small", "loaded Other"}));
+}
+
+TEST_F(LoaderTest, ActivationAllowedBeforeTheSceneIsReadyHappensAsSoonAsItIs) {
+  auto op = loader.loadAsync("Other");
+  op->allowActivation = true;
+  ASSERT_TRUE(h.stepUntil([&] { return op->isDone(); }, 1'000'000));
+  EXPECT_NE(world().findObject("OtherRoot"), nullptr);
+  EXPECT_EQ(events, std::vector<std::string>{"loaded Other"});
+}
+
+TEST_F(LoaderTest, AssetsNothingHoldsAreFreedAfterALoad) {
+  loader.loadNow("Small");
+  ASSERT_TRUE(Resources::isCached<TextAsset>("Xml/hello"));
+  loader.loadNow("Other");
+  EXPECT_FALSE(Resources::isCached<TextAsset>("Xml/hello"));
+
+  // A handle held across the change keeps its asset.
+  loader.loadNow("Small");
+  Asset<TextAsset> held = world().findObject("SmallRoot")->get<Probe>()->text;
+  loader.loadNow("Other");
+  EXPECT_TRUE(Resources::isCached<TextAsset>("Xml/hello"));
+  held.reset();
+  EXPECT_EQ(Resources::freeUnreferenced(), 1u);
+  EXPECT_FALSE(Resources::isCached<TextAsset>("Xml/hello"));
+}
+
+struct FailCase {
+  const char* scene;
+  const char* message;
+};
+
+TEST_F(LoaderTest, AFailedBackgroundLoadStopsTheFrameWithItsMessageAndKeepsTheOldScene) {
+  const FailCase cases[] = {
+      {"Broken", "dangling reference \"A/Nowhere\""},              // found by the worker
+      {"Unknown", "unknown type \"NoSuchType\""},                  // found by the worker
+      {"LateFault", "dangling reference \"A/B\""},                 // found while building
+      {"NoSuchScene", "no scene named \"NoSuchScene\""},
+      {"../scenes/Small", "no scene named"},
+  };
+  loader.loadNow("Small");
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.scene);
+    events.clear();
+    auto op = loader.loadAsync(c.scene);
+    op->allowActivation = true;
+    std::string message;
+    for (int i = 0; i < 1'000'000 && message.empty(); ++i) {
+      try {
+        h.stepFrames(1);
+      } catch (const SceneError& e) {
+        message = e.what();
+      }
+    }
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(loader.pendingCount(), 0u);
+    EXPECT_NE(world().findObject("SmallRoot"), nullptr);
+    EXPECT_TRUE(h.log().contains(std::string("scene \"") + c.scene + "\" failed to load"));
+  }
+}
+
+TEST_F(LoaderTest, TheDevScenesOfTheContentFolderLoad) {
+  Resources::setRoots(Resources::defaultRoots());
+  std::error_code ec;
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Resources::defaultRoots().front() / "scenes/dev", ec)) {
+    std::string file = e.path().filename().string();
+    const std::string ext = ".scene.json";
+    if (file.size() <= ext.size() || file.substr(file.size() - ext.size()) != ext) continue;
+    SCOPED_TRACE(file);
+    EXPECT_NO_THROW(loader.loadNow("dev/" + file.substr(0, file.size() - ext.size())));
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
+}  // namespace
