@@ -1,0 +1,95 @@
+#include "platform/render/Picture.h"
+
+#include <stb_image.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Resources.h"
+
+namespace plat {
+
+namespace {
+std::atomic<std::uint64_t> nextPictureId{1};
+}
+
+Picture::Picture() : id_(nextPictureId++) {}
+
+Picture::Picture(int width, int height, std::vector<std::uint8_t> rgba) : id_(nextPictureId++) {
+  setPixels(width, height, std::move(rgba));
+}
+
+void Picture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (width < 0 || height < 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+    throw std::invalid_argument("picture pixels do not match its size");
+  width_ = width;
+  height_ = height;
+  rgba_ = std::move(rgba);
+  ++version_;
+}
+
+Color Picture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+std::shared_ptr<Picture> Picture::fromBytes(std::string_view bytes, std::string nameForErrors) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+    throw std::runtime_error("not a picture" + (nameForErrors.empty() ? "" : ": " + nameForErrors));
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        &w, &h, &n, 4);
+  if (!data) {
+    std::string why = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
+    throw std::runtime_error("not a valid picture (" + why + ")" + (nameForErrors.empty() ? "" : ": " + nameForErrors));
+  }
+  std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return std::make_shared<Picture>(w, h, std::move(px));
+}
+
+std::shared_ptr<Picture> Picture::placeholder() {
+  constexpr int kSide = 100;  // one world unit at the default pixels per unit
+  std::vector<std::uint8_t> px(kSide * kSide * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = 255;
+    px[i + 1] = 0;
+    px[i + 2] = 255;
+    px[i + 3] = 255;
+  }
+  auto p = std::make_shared<Picture>(kSide, kSide, std::move(px));
+  p->isPlaceholder = true;
+  return p;
+}
+
+void registerPictureKind() {
+  Resources::registerKind<Picture>(
+      "picture", {".png"},
+      [](const ResourceFile& f) {
+        auto pic = Picture::fromBytes(Resources::readFile(f.path), f.path.string());
+        std::filesystem::path meta = f.path;
+        meta.replace_extension(".picture.json");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(meta, ec)) {
+          auto j = nlohmann::json::parse(Resources::readFile(meta), nullptr, false);
+          if (j.is_discarded() || !j.is_object()) throw std::runtime_error("broken " + meta.string());
+          if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+            if (!it->is_number() || it->get<float>() <= 0)
+              throw std::runtime_error(meta.string() + ": pixelsPerUnit must be a positive number");
+            pic->pixelsPerUnit = it->get<float>();
+          }
+          if (auto it = j.find("pivot"); it != j.end()) {
+            if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+              throw std::runtime_error(meta.string() + ": pivot must be [x, y]");
+            pic->pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+          }
+        }
+        return pic;
+      },
+      [] { return Picture::placeholder(); });
+}
+
+}  // namespace plat

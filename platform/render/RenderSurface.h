@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace plat {
+
+class Picture;
+
+// Something the render system draws into: a window or an off-screen surface.
+// Owns the SDL renderer and the textures uploaded from pictures.
+class RenderSurface {
+ public:
+  RenderSurface() = default;
+  RenderSurface(const RenderSurface&) = delete;
+  RenderSurface& operator=(const RenderSurface&) = delete;
+  virtual ~RenderSurface();
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  // Drawable size in pixels (the renderer's output size; high-DPI aware).
+  virtual Vec2 outputSize() const;
+  // Shows the frame (windows); off-screen surfaces keep it for reading.
+  virtual void present() {}
+  virtual bool isWindow() const { return false; }
+
+  // The texture for a picture, uploaded on first use and when its version
+  // changed. Null when the renderer refuses (logged once).
+  SDL_Texture* textureFor(const Picture& picture);
+  // Drops textures of pictures that no longer exist.
+  void purgeTextures();
+  std::size_t textureCount() const { return textures_.size(); }
+
+  // The last drawn frame as RGBA8, top row first.
+  bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
+  // RGBA of one output pixel, (x, y) from the top-left.
+  Color probe(int x, int y) const;
+  // Writes the last drawn frame as PNG (folders created); false and an error line on failure.
+  bool savePng(const std::filesystem::path& path) const;
+
+ protected:
+  // Subclasses create the renderer, then call this.
+  void adopt(SDL_Renderer* renderer);
+  void releaseTextures();
+
+ private:
+  struct TextureEntry {
+    std::weak_ptr<const Picture> picture;
+    SDL_Texture* texture = nullptr;
+    std::uint32_t version = 0;
+    int width = 0, height = 0;
+  };
+  SDL_Renderer* renderer_ = nullptr;
+  std::unordered_map<std::uint64_t, TextureEntry> textures_;
+  bool refusedLogged_ = false;
+};
+
+// Draws into memory with SDL's software renderer; needs no display.
+class OffscreenSurface : public RenderSurface {
+ public:
+  OffscreenSurface(int width, int height);
+  ~OffscreenSurface() override;
+  void resize(int width, int height);
+
+ private:
+  void create(int width, int height);
+  SDL_Surface* surface_ = nullptr;
+};
+
+// Returns whether SDL's video subsystem is (or could be brought) up.
+bool initVideo();
+
+}  // namespace plat

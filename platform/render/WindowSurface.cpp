@@ -1,0 +1,58 @@
+#include "platform/render/WindowSurface.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+
+namespace plat {
+
+WindowSurface::WindowSurface(const WindowOptions& o) {
+  if (!initVideo()) throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_Renderer* r = nullptr;
+  Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!o.softwareRenderer) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    throw std::runtime_error("cannot create a renderer: " + why);
+  }
+  adopt(r);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  Log::info(std::string("renderer: ") + (info.name ? info.name : "?"));
+}
+
+WindowSurface::~WindowSurface() {
+  releaseTextures();
+  if (renderer()) SDL_DestroyRenderer(renderer());
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowSurface::present() { SDL_RenderPresent(renderer()); }
+
+std::uint32_t WindowSurface::windowId() const { return SDL_GetWindowID(window_); }
+
+bool WindowSurface::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowSurface::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::error(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+Vec2 WindowSurface::pointScale() const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Vec2 out = outputSize();
+  return {ww > 0 ? out.x / ww : 1.0f, wh > 0 ? out.y / wh : 1.0f};
+}
+
+}  // namespace plat
