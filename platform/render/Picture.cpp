@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,8 @@ std::shared_ptr<Picture> Picture::placeholder() {
 }
 
 void registerPictureKind() {
+  // Registering again would drop the cache (and repeat failure lines).
+  if (Resources::hasKind(std::type_index(typeid(Picture)))) return;
   Resources::registerKind<Picture>(
       "picture", {".png"},
       [](const ResourceFile& f) {
