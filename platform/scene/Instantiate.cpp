@@ -182,43 +182,71 @@ class CopyWriter final : public WriteContext {
   std::unordered_map<ObjectId, std::string> paths_;
 };
 
-Json writeObject(const SceneObject& o, CopyWriter& w) {
-  Json j = Json::object();
-  j["name"] = o.name();
-  j["active"] = o.activeSelf();
-  Vec3 p = o.localPosition(), e = o.localEuler(), s = o.localScale();
-  j["position"] = {p.x, p.y, p.z};
-  j["rotation"] = {e.x, e.y, e.z};
-  j["scale"] = {s.x, s.y, s.z};
-  if (!o.tag.empty()) j["tag"] = o.tag;
-  if (o.layer != 0) j["layer"] = o.layer;
-  Json comps = Json::array();
+// Written straight into a parsed form: the values come from our own writers,
+// so the copy skips the text and the checks a file needs.
+ObjectDesc describeObject(const SceneObject& o, CopyWriter& w, const std::string& path) {
+  ObjectDesc d;
+  d.name = o.name();
+  d.path = path;
+  d.active = o.activeSelf();
+  d.position = o.localPosition();
+  d.euler = o.localEuler();
+  d.scale = o.localScale();
+  d.tag = o.tag;
+  d.layer = o.layer;
+  d.components.reserve(o.components().size());
   for (Component* c : o.components()) {
     const TypeInfo* info = types().typeOf(*c);
     if (!info || !info->create)
       throw SceneError("", o.path(), "", "cannot copy: component type " + c->typeName() + " is not registered");
     const void* self = info->self(c);
-    Json fields = Json::object();
-    for (const auto& f : info->fields) fields[f.name] = f.write(self, w);
-    comps.push_back(Json{{"type", info->name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
+    ComponentDesc cd;
+    cd.type = info;
+    cd.enabled = c->enabled();
+    for (const auto& f : info->fields) cd.fields[f.name] = f.write(self, w);
+    d.components.push_back(std::move(cd));
   }
+  d.children.reserve(o.childCount());
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (SceneObject* c = o.child(i)) d.children.push_back(describeObject(*c, w, path + "/" + pathSegment(*c)));
+  return d;
+}
+
+Json toJson(const ObjectDesc& d) {
+  Json j = Json::object();
+  j["name"] = d.name;
+  j["active"] = d.active;
+  j["position"] = {d.position.x, d.position.y, d.position.z};
+  j["rotation"] = {d.euler.x, d.euler.y, d.euler.z};
+  j["scale"] = {d.scale.x, d.scale.y, d.scale.z};
+  if (!d.tag.empty()) j["tag"] = d.tag;
+  if (d.layer != 0) j["layer"] = d.layer;
+  Json comps = Json::array();
+  for (const auto& c : d.components) comps.push_back(Json{{"type", c.type->name}, {"enabled", c.enabled}, {"fields", c.fields}});
   j["components"] = std::move(comps);
   Json kids = Json::array();
-  for (std::size_t i = 0; i < o.childCount(); ++i)
-    if (SceneObject* c = o.child(i)) kids.push_back(writeObject(*c, w));
+  for (const auto& k : d.children) kids.push_back(toJson(k));
   j["children"] = std::move(kids);
   return j;
+}
+
+SceneDesc describeTree(const SceneObject& root) {
+  CopyWriter w(root);
+  SceneDesc desc;
+  desc.file = "copy of \"" + root.path() + "\"";
+  desc.allowsOutsideRefs = true;
+  desc.roots.push_back(describeObject(root, w, root.name()));
+  return desc;
 }
 
 }  // namespace
 
 Json serializeObject(const SceneObject& root) {
-  CopyWriter w(root);
-  return Json{{"objects", Json::array({writeObject(root, w)})}};
+  return Json{{"objects", Json::array({toJson(describeTree(root).roots.front())})}};
 }
 
 SceneObject* copyObject(const SceneObject& original, const Placement& where) {
-  SceneDesc desc = parseSceneJson(serializeObject(original), "copy of \"" + original.path() + "\"", true);
+  SceneDesc desc = describeTree(original);
   World& w = original.world();
   return placeAndActivate(desc, buildInactive(w, desc, where.parent), where);
 }

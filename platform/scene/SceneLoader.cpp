@@ -71,26 +71,31 @@ SceneId SceneLoader::activate(const std::string& name, const SceneDesc& desc) {
 }
 
 void SceneLoader::beforeFrame(World&) {
-  if (pending_.empty()) return;
-  // Activation runs hooks that may start further loads: walk a snapshot.
-  auto snapshot = pending_;
-  for (auto& op : snapshot) {
+  // By index: activation runs hooks that may start further loads (appended).
+  for (std::size_t i = 0; i < pending_.size();) {
+    std::shared_ptr<SceneLoadOperation> op = pending_[i];
     if (!op->desc_) {
-      if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+      if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ++i;
+        continue;
+      }
       try {
         op->desc_ = op->parsed_.get();
         op->progress_ = 0.9f;
       } catch (const std::exception& e) {
         op->error_ = e.what();
         op->done_ = true;
-        std::erase(pending_, op);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
         Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
         if (dynamic_cast<const SceneError*>(&e)) throw;
         throw SceneError("scenes/" + op->name_ + ".scene.json", "", "", e.what());
       }
     }
-    if (!op->allowActivation) continue;
-    std::erase(pending_, op);
+    if (!op->allowActivation) {
+      ++i;
+      continue;
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
     try {
       op->scene_ = activate(op->name_, *op->desc_);
     } catch (const std::exception& e) {
