@@ -1,31 +1,34 @@
 #include "app/core/ShellPorts.h"
 
-#include <map>
+#include "app/audio/SoundManager.h"
+#include "platform/input/PointerInput.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/tween/Tweens.h"
 
 namespace Nuvra::Module::Core {
 namespace {
 
-std::map<std::string, int>& memoryPrefs() {
-  static std::map<std::string, int> prefs;
-  return prefs;
-}
-
 ShellPorts makeDefaults() {
   ShellPorts p;
-  p.pauseAllSounds = [] {};
-  p.pauseBGM = [] {};
-  p.resumeAllSounds = [] {};
-  p.resumeBGM = [] {};
-  p.stopAllSounds = [] {};
-  p.setTouchInputEnabled = [](bool) {};
-  p.setTweenCapacity = [](int, int) {};
-  p.killAllTweens = [] {};
-  p.hasKey = [](const std::string& k) { return memoryPrefs().count(k) > 0; };
-  p.getInt = [](const std::string& k, int def) {
-    auto it = memoryPrefs().find(k);
-    return it == memoryPrefs().end() ? def : it->second;
+  p.pauseAllSounds = [] { SoundManager::Instance()->PauseAllSounds(); };
+  p.pauseBGM = [] { SoundManager::Instance()->PauseBGM(); };
+  p.resumeAllSounds = [] { SoundManager::Instance()->ResumeAllSounds(); };
+  p.resumeBGM = [] { SoundManager::Instance()->ResumeBGM(); };
+  p.stopAllSounds = [] { SoundManager::Instance()->StopAllSounds(); };
+  p.setTouchInputEnabled = [](bool on) { plat::PointerInput::instance().setEnabled(on); };
+  p.setTweenCapacity = [](int tweens, int sequences) {
+    if (plat::TweenSystem* t = plat::TweenSystem::current()) {
+      plat::TweenCapacity c;
+      c.tweens = static_cast<std::size_t>(tweens);
+      c.sequences = static_cast<std::size_t>(sequences);
+      t->reserve(c);
+    }
   };
-  p.setInt = [](const std::string& k, int v) { memoryPrefs()[k] = v; };
+  p.killAllTweens = [] { plat::killAllTweens(false); };
+  p.hasKey = [](const std::string& k) { return plat::keyValueStore().hasKey(k); };
+  p.getInt = [](const std::string& k, int def) { return plat::keyValueStore().getInt(k, def); };
+  p.setInt = [](const std::string& k, int v) { plat::keyValueStore().setInt(k, v); };
   return p;
 }
 
@@ -37,7 +40,7 @@ ShellPorts& ShellPorts::get() {
 }
 
 void ShellPorts::ResetForTests() {
-  memoryPrefs().clear();
+  plat::setKeyValueStore(std::make_shared<plat::MemoryKeyValueStore>());
   get() = makeDefaults();
 }
 

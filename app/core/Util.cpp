@@ -89,6 +89,10 @@ plat::Vec2 Util::RandomPointInBounds(const Bounds3& bounds) {
   return {x, y};
 }
 
-void Util::ResetForTests() { internetConnection = false; SetProbeTimeoutForTests(0); }
+void Util::ResetForTests() {
+  internetConnection = false;
+  SetProbeTimeoutForTests(0);
+  SetScreenDpiForTests(0);
+}
 
 }  // namespace Nuvra::Module::Core

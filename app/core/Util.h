@@ -63,6 +63,9 @@ class Util : public PersistentSingleton<Util> {
   // --- camera and screen
   plat::Camera* MainCamera();
   static float DP2Pixel(float dp);
+  // The display's dots per inch; 160 when no display reports one.
+  static float ScreenDpi();
+  static void SetScreenDpiForTests(float dpi);
   static plat::Vec2 RandomPointInBounds(const Bounds3& bounds);
   // Box-averaged copy of source at size (width, height).
   static std::shared_ptr<plat::Picture> ResizeTexture(const plat::Picture& source, plat::Vec2 size);

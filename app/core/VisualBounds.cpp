@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
 
 namespace Nuvra::Module::Core {
 
@@ -35,6 +36,20 @@ VisualBoundsExtentions::Fit VisualBoundsExtentions::FitInto(const VisualBounds& 
   const plat::Vec2 d = destination.Center();
   f.position = {d.x + (pos.x - c.x) * f.k, d.y + (pos.y - c.y) * f.k, pos.z};
   return f;
+}
+
+void VisualBoundsExtentions::MoveTo(VisualBounds& bounds, const VisualBounds& destination, float moveTime, plat::Ease ease) {
+  const Fit f = FitInto(bounds, destination);
+  plat::SceneObject* obj = &bounds.object();
+  plat::scaleTo(obj, f.scale, moveTime);
+  plat::moveTo(obj, f.position, moveTime).ease(ease);
+}
+
+void VisualBoundsExtentions::MoveTo(VisualBounds& bounds, plat::Vec2 destination, float moveTime) {
+  plat::SceneObject* obj = &bounds.object();
+  const plat::Vec3 pos = obj->position();
+  const plat::Vec2 c = bounds.Center();
+  plat::moveTo(obj, {destination.x + (pos.x - c.x), destination.y + (pos.y - c.y), pos.z}, moveTime);
 }
 
 }  // namespace Nuvra::Module::Core

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/tween/Ease.h"
 
 namespace Nuvra::Module::Core {
 
@@ -25,7 +26,7 @@ class VisualBounds : public plat::Component {
 // Moves that fit one object's bounds onto another's, as tweens.
 struct VisualBoundsExtentions {
   // Scales to fit inside destination (aspect kept) and centres on it.
-  static void MoveTo(VisualBounds& bounds, const VisualBounds& destination, float moveTime, int ease);
+  static void MoveTo(VisualBounds& bounds, const VisualBounds& destination, float moveTime, plat::Ease ease);
   // Puts the rectangle's centre on destination.
   static void MoveTo(VisualBounds& bounds, plat::Vec2 destination, float moveTime);
 
