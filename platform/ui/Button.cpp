@@ -1,0 +1,16 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UIGroup.h"
+
+namespace plat {
+
+bool Button::isInteractable() const { return interactable && UIGroup::groupsAllowInteraction(object()); }
+
+void Button::press() {
+  if (isActiveAndEnabled() && isInteractable()) onClick.raise();
+}
+
+void Button::onPointerClick(const UIPointerEvent&) { press(); }
+
+}  // namespace plat

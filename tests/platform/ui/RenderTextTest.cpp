@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderSurface.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIGroup.h"
+#include "tests/platform/ui/UiFixture.h"
+
+using namespace plat;
+
+class UIRender : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    if (!initVideo()) GTEST_SKIP() << "no video driver";
+    surface = std::make_unique<OffscreenSurface>(320, 180);  // a sixth of the reference resolution
+    render.setSurface(surface.get());
+  }
+  void TearDown() override {
+    render.setSurface(nullptr);
+    Fonts::resetForTests();
+  }
+  Text* text(SceneObject& parent, const char* s, Vec2 pos, Vec2 size, float fontSize) {
+    auto* obj = world().createObject("Text", &parent);
+    obj->add<UIRect>()->setFixed({0.5f, 0.5f}, size, pos);
+    Text* t = obj->add<Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    t->color = Color::white();
+    return t;
+  }
+  // Pixels of a region brighter than the black background.
+  int litPixels(int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Color c = surface->probe(x, y);
+        n += c.r + c.g + c.b > 0.5f;
+      }
+    return n;
+  }
+  std::unique_ptr<OffscreenSurface> surface;
+};
+
+TEST_F(UIRender, ImageAndGroupAlphaReachThePixels) {
+  Canvas* c = overlayCanvas();
+  Image* img = image(c->object(), "Red", {-480, 0}, {300, 300});  // centre at x = 80 px
+  img->color = {1, 0, 0, 1};
+  h.stepFrames(1);
+  Color px = surface->probe(80, 90);
+  EXPECT_GT(px.r, 0.95f);
+  EXPECT_LT(px.g, 0.05f);
+  EXPECT_LT(surface->probe(200, 90).r, 0.05f);  // outside the image
+
+  c->object().add<UIGroup>()->setAlpha(0.5f);
+  h.stepFrames(1);
+  EXPECT_NEAR(surface->probe(80, 90).r, 0.5f, 0.03f);
+}
+
+TEST_F(UIRender, KoreanTextIsDrawnAndRenderedOnlyWhenItChanges) {
+  if (Fonts::defaultFont().empty()) GTEST_SKIP() << "no Korean font on this machine";
+  Canvas* c = overlayCanvas();
+  // Left half of the screen, middle band.
+  Text* t = text(c->object(), "가나다", {-480, 0}, {900, 300}, 180);
+  t->alignment = TextAnchor::MiddleCenter;
+  h.stepFrames(1);
+  ASSERT_NE(t->rendered(), nullptr);
+  EXPECT_EQ(h.log().errorCount(), 0u);
+  EXPECT_GT(litPixels(0, 60, 160, 120), 100);   // glyphs in the text's rectangle
+  EXPECT_EQ(litPixels(170, 0, 320, 180), 0);    // nothing on the right half
+
+  h.stepFrames(3);
+  t->setAlpha(0.4f);  // fading does not render the glyphs again
+  h.stepFrames(1);
+  EXPECT_EQ(t->renderCount(), 1);
+  t->text = "<color=#FF0000>빨강</color> red";
+  h.stepFrames(1);
+  EXPECT_EQ(t->renderCount(), 2);
+  EXPECT_EQ(t->lineCount(), 1u);
+}
+
+TEST_F(UIRender, TextWrapsAtItsRectangle) {
+  if (Fonts::defaultFont().empty()) GTEST_SKIP() << "no Korean font on this machine";
+  Canvas* c = overlayCanvas();
+  Text* t = text(c->object(), "하나 둘 셋 넷 다섯 여섯 일곱", {0, 0}, {400, 600}, 60);
+  h.stepFrames(1);
+  EXPECT_GT(t->lineCount(), 1u);
+  t->wrap = false;
+  h.stepFrames(1);
+  EXPECT_EQ(t->lineCount(), 1u);
+}
+
+TEST_F(UIRender, MissingFontLogsOneLineAndDrawsNothing) {
+  Fonts::setDefaultFont({});
+  Canvas* c = overlayCanvas();
+  Text* t = text(c->object(), "안녕", {0, 0}, {900, 300}, 180);
+  h.stepFrames(2);
+  t->text = "다시";
+  h.stepFrames(2);
+  EXPECT_EQ(h.log().count(Fonts::kMissingFontLine), 1u);
+  EXPECT_EQ(t->rendered(), nullptr);
+  EXPECT_EQ(litPixels(0, 0, 320, 180), 0);
+}
