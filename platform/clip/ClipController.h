@@ -30,6 +30,8 @@ class ClipController : public Component {
   // rewind: from the direction's first frame. A clip played once that stands
   // at its end starts again from the beginning either way.
   void play(bool rewind = false);
+  // play(true), for author-wired callbacks.
+  void playFromStart() { play(true); }
   void stop();
   // To the direction's first frame.
   void rewind();

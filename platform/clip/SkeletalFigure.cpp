@@ -1,5 +1,7 @@
 #include "platform/clip/SkeletalFigure.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -17,6 +19,11 @@ void SkeletalFigure::onCreate() {
   if (!sprite()) object().add<Sprite>();
   setColor(color_);
   show();
+}
+
+void SkeletalFigure::onStart() {
+  if (startAnimation.empty() || shownTrack()) return;
+  setAnimation(0, startAnimation, startLoop);
 }
 
 void SkeletalFigure::setData(Asset<SkeletonData> data) {

@@ -42,6 +42,10 @@ class SkeletalFigure : public Component {
   float trackTime(int track) const;
   bool isLooping(int track) const;
 
+  // Set on track 0 when play begins, if no track was set before.
+  std::string startAnimation;
+  bool startLoop = true;
+
   // Multiplies the frame time of every track.
   float timeScale = 1;
   Color color() const { return color_; }
@@ -56,6 +60,7 @@ class SkeletalFigure : public Component {
 
  protected:
   void onCreate() override;
+  void onStart() override;
   void onFrame() override;
 
  private:

@@ -242,3 +242,35 @@ TEST_F(PhysicsTest, UserDataHoldsHandlesAndTeardownIsClean) {
 }
 
 }  // namespace
+
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace {
+
+TEST_F(PhysicsTest, CopiesOfATemplateCarryTheirShapesAndBodies) {
+  registerPhysicsTypes(types());
+  SceneObject* tpl = world().createInactiveObject("fish");
+  auto* c = tpl->add<PolygonCollider>();
+  c->setPoints({{0, 0}, {1, 0}, {0, 1}});
+  c->setTrigger(true);
+  c->setOffset({1, 0});
+  auto* rb = tpl->add<RigidBody>();
+  rb->setBodyType(BodyType::Kinematic);
+  rb->setVelocity({0, -3});
+
+  SceneObject* copy = copyObject(*tpl, Placement{nullptr, Vec3{10, 0, 0}, std::nullopt});
+  copy->setActive(true);  // copies of an inactive template start inactive too
+  auto* cc = copy->get<PolygonCollider>();
+  ASSERT_NE(cc, nullptr);
+  EXPECT_TRUE(cc->isTrigger());
+  EXPECT_EQ(cc->points().size(), 3u);
+  EXPECT_EQ(namesAt({11.2f, 0.2f}), Names{"fish"});  // offset kept, placed at the copy's position
+  EXPECT_EQ(copy->get<RigidBody>()->bodyType(), BodyType::Kinematic);
+  h.stepSeconds(1);
+  EXPECT_NEAR(copy->position().y, -3, 0.01f);
+  EXPECT_FLOAT_EQ(tpl->position().y, 0);  // the inactive template takes no part
+}
+
+}  // namespace
