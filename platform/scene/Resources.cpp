@@ -25,6 +25,7 @@ struct CacheEntry {
 struct Kind {
   std::string name;
   std::vector<std::string> extensions;
+  std::vector<std::string> folders{""};
   Resources::Loader loader;
   std::function<std::shared_ptr<void>()> placeholder;
   std::map<std::string, CacheEntry, std::less<>> cache;
@@ -73,6 +74,15 @@ void Resources::setRoots(std::vector<std::filesystem::path> roots) {
   ensureBuiltIns();
   std::lock_guard lock(state().mutex);
   state().roots = std::move(roots);
+}
+
+void Resources::setContentRoot(std::filesystem::path dir) {
+  setRoots({std::move(dir), std::filesystem::path(BRAMBLE_GEN_CONTENT_DIR)});
+}
+
+void Resources::setKindFoldersErased(std::type_index type, std::vector<std::string> folders) {
+  std::lock_guard lock(state().mutex);
+  if (Kind* k = state().find(type)) k->folders = std::move(folders);
 }
 
 void Resources::addRoot(std::filesystem::path root) {
@@ -124,20 +134,24 @@ bool Resources::isSafeName(std::string_view name) {
   return true;
 }
 
-std::optional<std::filesystem::path> Resources::resolve(std::string_view name, const std::vector<std::string>& extensions) {
+std::optional<std::filesystem::path> Resources::resolve(std::string_view name, const std::vector<std::string>& extensions,
+                                                       const std::vector<std::string>& folders) {
   if (!isSafeName(name)) return std::nullopt;
   auto rootList = roots();
   std::error_code ec;
   for (const auto& root : rootList) {
-    for (const auto& ext : extensions) {
-      std::filesystem::path p = root / (std::string(name) + ext);
-      if (std::filesystem::is_regular_file(p, ec)) return p;
-    }
-    // A name may already carry its extension ("Xml/words.xml").
-    for (const auto& ext : extensions) {
-      if (name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext) {
-        std::filesystem::path p = root / std::string(name);
+    for (const auto& folder : folders) {
+      const std::string base = folder + std::string(name);
+      for (const auto& ext : extensions) {
+        std::filesystem::path p = root / (base + ext);
         if (std::filesystem::is_regular_file(p, ec)) return p;
+      }
+      // A name may already carry its extension ("Xml/words.xml").
+      for (const auto& ext : extensions) {
+        if (name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext) {
+          std::filesystem::path p = root / base;
+          if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
       }
     }
   }
@@ -146,14 +160,15 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view name, c
 
 std::optional<std::filesystem::path> Resources::resolveKind(std::type_index type, std::string_view name) {
   ensureBuiltIns();
-  std::vector<std::string> exts;
+  std::vector<std::string> exts, folders;
   {
     std::lock_guard lock(state().mutex);
     Kind* k = state().find(type);
     if (!k) return std::nullopt;
     exts = k->extensions;
+    folders = k->folders;
   }
-  return resolve(name, exts);
+  return resolve(name, exts, folders);
 }
 
 std::shared_ptr<void> Resources::loadErased(std::type_index type, std::string_view name) {
@@ -175,7 +190,7 @@ std::shared_ptr<void> Resources::loadErased(std::type_index type, std::string_vi
     if (again) again->cache[std::string(name)] = CacheEntry{ph, true};
     return ph;
   };
-  auto path = resolve(name, k->extensions);
+  auto path = resolve(name, k->extensions, k->folders);
   if (!path) {
     if (!isSafeName(name)) return fail("not a valid resource name");
     return fail("no such file under the content roots");

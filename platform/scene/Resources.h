@@ -56,6 +56,8 @@ class Resources {
 
   // --- roots
   static void setRoots(std::vector<std::filesystem::path> roots);
+  // The app's --content DIR: DIR, then the build's generated content.
+  static void setContentRoot(std::filesystem::path dir);
   static void addRoot(std::filesystem::path root);
   static std::vector<std::filesystem::path> roots();
   // The build's content folder, then its generated content.
@@ -75,6 +77,12 @@ class Resources {
     registerErased(std::type_index(typeid(T)), std::move(kind), std::move(extensions), std::move(erased), std::move(ph));
   }
   static bool hasKind(std::type_index type);
+  // Folders under each root searched for kind T, in order ("" is the root
+  // itself). Default {""}; templates also look in "templates/".
+  template <class T>
+  static void setKindFolders(std::vector<std::string> folders) {
+    setKindFoldersErased(std::type_index(typeid(T)), std::move(folders));
+  }
 
   // Cached load by name. A missing or broken asset logs one error line and
   // yields the kind's placeholder (or an empty handle); the failure is
@@ -92,7 +100,8 @@ class Resources {
 
   // The first file for name under the roots with one of the extensions.
   // Names that are absolute or climb out of a root ("..") resolve to nothing.
-  static std::optional<std::filesystem::path> resolve(std::string_view name, const std::vector<std::string>& extensions);
+  static std::optional<std::filesystem::path> resolve(std::string_view name, const std::vector<std::string>& extensions,
+                                                     const std::vector<std::string>& folders = {""});
   static bool isSafeName(std::string_view name);
 
   // Drops every cached asset no handle refers to any more; returns how many.
@@ -112,6 +121,7 @@ class Resources {
  private:
   static void registerErased(std::type_index type, std::string kind, std::vector<std::string> extensions, Loader loader,
                              std::function<std::shared_ptr<void>()> placeholder);
+  static void setKindFoldersErased(std::type_index type, std::vector<std::string> folders);
   static std::shared_ptr<void> loadErased(std::type_index type, std::string_view name);
   static std::optional<std::filesystem::path> resolveKind(std::type_index type, std::string_view name);
   static bool isCachedErased(std::type_index type, std::string_view name);

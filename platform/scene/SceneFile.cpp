@@ -252,6 +252,7 @@ void registerTemplateKind() {
   Resources::registerKind<Template>("template", {".template.json"}, [](const ResourceFile& f) {
     return std::make_shared<Template>(parseTemplateFile(f.path));
   });
+  Resources::setKindFolders<Template>({"", "templates/"});
 }
 
 std::string pathSegment(const SceneObject& obj) {

@@ -51,6 +51,13 @@ TEST_F(TemplateTest, WithoutAPlaceACopyKeepsTheTemplatesLocalPose) {
   EXPECT_EQ(c->position(), Vec3(110, 100, 0));
 }
 
+TEST_F(TemplateTest, TemplatesAreFoundByBareNameInTheTemplatesFolderToo) {
+  auto plain = Resources::load<Template>("Plain");  // templates/Plain.template.json
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(instantiate(*plain)->get<Other>()->value, 9);
+  EXPECT_FALSE(Resources::exists<TextAsset>("Plain"));
+}
+
 TEST_F(TemplateTest, AnInactiveTemplateGivesAnInactiveCopyWhoseHooksWait) {
   SceneObject* c = instantiate(*Resources::load<Template>("Templates/Hidden"));
   EXPECT_FALSE(c->activeSelf());
