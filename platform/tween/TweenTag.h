@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -20,6 +21,7 @@ class TweenTag {
   TweenTag(const Component* c)  // NOLINT
       : kind_(c ? Kind::Component : Kind::None), id_(c ? SlotId(c->id()) : SlotId{}) {}
   TweenTag(std::string_view text) : kind_(Kind::Text), text_(text) {}  // NOLINT
+  TweenTag(const std::string& text) : TweenTag(std::string_view(text)) {}  // NOLINT
   TweenTag(const char* text) : TweenTag(std::string_view(text ? text : "")) {}  // NOLINT
 
   Kind kind() const { return kind_; }
