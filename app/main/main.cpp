@@ -1,0 +1,175 @@
+// The app's executable: reads the command line, sets up the engine and its
+// facilities, loads the first scene and runs frames until quit (or --frames).
+#include <BuildPaths.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/core/DataInitializer.h"
+#include "app/core/GameManager.h"
+#include "app/main/CommandLine.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/PointerInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/runtime/Driver.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace {
+
+using Bramblecove::CommandLine;
+
+constexpr const char* kFirstScene = "Intro";
+
+bool displayAvailable() {
+  if (std::getenv("SDL_VIDEODRIVER")) return true;  // the user chose a driver; let it try
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// Every module's scene types, in one explicit list.
+void registerTypes() { plat::registerRenderTypes(plat::types()); }
+
+// Until the content has its own first scene: the start-up component and a camera.
+void buildFirstSceneInCode(plat::World& world) {
+  plat::SceneId id = world.createScene(kFirstScene);
+  world.setActiveScene(id);
+  plat::SceneObject* cam = world.createObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->setPosition({0, 0, -10});
+  cam->add<plat::Camera>();
+  world.createObject("Intro")->add<Nuvra::Module::Core::DataInitializer>();
+  world.announceLoaded(id);
+  world.runPendingStarts();
+}
+
+int run(const CommandLine& cl) {
+  namespace fs = std::filesystem;
+  std::uint64_t seed = cl.seed ? *cl.seed : static_cast<std::uint64_t>(plat::wallClock().unixMs());
+  plat::Random::seed(seed);
+
+  if (cl.contentDir) {
+    fs::path dir = *cl.contentDir;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+      std::cerr << "bramblecove: --content " << dir.string() << " is not a folder\n";
+      return 2;
+    }
+    plat::Resources::setRoots({dir, fs::path(BRAMBLE_GEN_CONTENT_DIR)});
+  }
+
+  fs::path dataDir = cl.dataDir ? fs::path(*cl.dataDir) : plat::FileKeyValueStore::defaultDataDir();
+  try {
+    plat::setKeyValueStore(std::make_shared<plat::FileKeyValueStore>(dataDir));
+  } catch (const plat::StoreLockedError& e) {
+    plat::Log::error(std::string("bramblecove is already running with this data folder: ") + e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    // A data folder that cannot be used: run, but keep the user's choices in memory only.
+    plat::Log::error(std::string("cannot use the data folder ") + dataDir.string() + ": " + e.what() +
+                     "; settings will not be kept");
+    plat::setKeyValueStore(std::make_shared<plat::MemoryKeyValueStore>());
+  }
+
+  if (cl.lang)
+    Nuvra::Module::Core::GameManager::SetSystemLanguageDefault(
+        *cl.lang == "ko" ? Nuvra::Module::Core::ELanguage::Korean : Nuvra::Module::Core::ELanguage::English);
+
+  plat::EngineConfig cfg;
+  cfg.headless = cl.headless;
+  if (!cfg.headless && !displayAvailable()) {
+    plat::Log::info("no display: running headless");
+    cfg.headless = true;
+  }
+  cfg.fullscreen = cl.fullscreen.value_or(false);
+  cfg.softwareRenderer = cl.softwareRenderer;
+  if (cl.screenshotDir) cfg.screenshotDir = *cl.screenshotDir;
+  else cfg.screenshotDir = dataDir / "screenshots";
+  cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
+
+  plat::Engine engine(cfg);
+  plat::World& world = engine.world();
+  plat::Log::info(std::string("Bramblecove ") + BRAMBLE_VERSION + " starting: " +
+                  (engine.headless() ? "headless" : "window") + ", seed " + std::to_string(seed) +
+                  (cl.frames >= 0 ? ", " + std::to_string(cl.frames) + " frames" : "") + ", data " + dataDir.string() +
+                  (cl.contentDir ? ", content " + *cl.contentDir : ""));
+
+  // Facilities, in the order their systems should be made.
+  auto& loader = engine.own<plat::SceneLoader>(world);
+  engine.own<plat::TweenSystem>(world);
+  plat::AudioOptions audio;
+  audio.output = engine.headless() ? plat::AudioOptions::Output::Null : plat::AudioOptions::Output::Device;
+  audio.record = false;
+  auto& sound = engine.own<plat::AudioSystem>(world, audio);
+  engine.suspendChanged.add([&sound](bool suspended) { sound.setSuspended(suspended); });
+
+  auto& pointers = plat::PointerInput::instance();
+  pointers.setWorldToScreen([&world](plat::Vec3 p) {
+    plat::Camera* cam = plat::Camera::main(world);
+    return cam ? cam->worldToScreen(p) : plat::Vec2{p.x, p.y};
+  });
+  engine.sdlEvent.add([&engine, &pointers](const SDL_Event& e) {
+    pointers.setScreenSize(engine.renderer().outputSize());
+    pointers.handleSdlEvent(e);
+  });
+
+  registerTypes();
+
+  std::string first = cl.scene.value_or(kFirstScene);
+  if (plat::SceneLoader::sceneFile(first)) {
+    loader.loadNow(first);
+  } else if (cl.scene) {
+    plat::Log::error("no scene named \"" + first + "\"");
+    return 1;
+  } else {
+    buildFirstSceneInCode(world);
+  }
+
+  int code = plat::runFrames(engine, cl.frames);
+  plat::Log::info("Bramblecove stopping after " + std::to_string(engine.framesRun()) + " frames");
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine cl = CommandLine::parse(args);
+  switch (cl.action) {
+    case CommandLine::Action::Error:
+      std::cerr << "bramblecove: " << cl.error << "\n(see bramblecove --help)\n";
+      return 2;
+    case CommandLine::Action::Help:
+      std::cout << CommandLine::usage();
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << "bramblecove " << BRAMBLE_VERSION << "\n";
+      return 0;
+    case CommandLine::Action::Run:
+      break;
+  }
+  try {
+    return run(cl);
+  } catch (const plat::SceneError& e) {
+    plat::Log::error(std::string("scene error: ") + e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    plat::Log::error(std::string("fatal: ") + e.what());
+    return 1;
+  }
+}
