@@ -219,3 +219,44 @@ TEST_F(ClipTest, SkeletalTracksLoopCompleteAndFallBackToTheSetupPose) {
 }
 
 }  // namespace
+
+#include "platform/clip/ClipTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace {
+
+TEST_F(ClipTest, CopiesKeepTheirClipSettings) {
+  registerRenderTypes(types());
+  registerClipTypes(types());
+  auto dir = std::filesystem::temp_directory_path() / ("clipcopy-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "spin.clip.json") << R"({"frameRate": 10, "frames": ["a", "b", "c"]})";
+  Resources::setRoots({dir});
+
+  SceneObject* tpl = world().createInactiveObject("spinner");
+  tpl->add<FrameClip>()->setClip("spin");
+  tpl->get<FrameClip>()->setSortingOrder(4);
+  auto* p = tpl->add<ClipController>();
+  p->direction = ClipDirection::Backward;
+  p->setLoopMode(ClipLoopMode::Once);
+  p->rateScale = 2;
+
+  SceneObject* copy = copyObject(*tpl);
+  copy->setActive(true);
+  auto* cp = copy->get<ClipController>();
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(copy->get<FrameClip>()->frameCount(), 3);
+  EXPECT_EQ(copy->get<FrameClip>()->clip().name(), "spin");
+  EXPECT_EQ(copy->get<Sprite>()->sortingOrder, 4);
+  EXPECT_EQ(cp->direction, ClipDirection::Backward);
+  EXPECT_EQ(cp->loopMode(), ClipLoopMode::Once);
+  EXPECT_FLOAT_EQ(cp->rateScale, 2);
+  EXPECT_TRUE(cp->isPlaying());
+
+  Resources::resetForTests();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
