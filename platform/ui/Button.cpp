@@ -8,7 +8,9 @@ namespace plat {
 bool Button::isInteractable() const { return interactable && UIGroup::groupsAllowInteraction(object()); }
 
 void Button::press() {
-  if (isActiveAndEnabled() && isInteractable()) onClick.raise();
+  if (!isActiveAndEnabled() || !isInteractable()) return;
+  onClick.raise();
+  onClickCalls.invoke();
 }
 
 void Button::onPointerClick(const UIPointerEvent&) { press(); }

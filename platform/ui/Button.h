@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace plat {
@@ -13,6 +14,8 @@ class UIGraphic;
 class Button : public Component, public PointerClickHandler {
  public:
   Event<> onClick;
+  // Calls set by the scene's author, made after the handlers of onClick.
+  Callbacks onClickCalls;
   bool interactable = true;
 
   // Interactable by its own flag and by every group above it.

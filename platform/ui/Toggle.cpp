@@ -19,6 +19,7 @@ void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   setIsOnWithoutNotify(on);
   onValueChanged.raise(isOn_);
+  onValueChangedCalls.invoke();
 }
 
 void Toggle::onPointerClick(const UIPointerEvent&) {

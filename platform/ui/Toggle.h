@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace plat {
@@ -11,6 +12,8 @@ namespace plat {
 class Toggle : public Component, public PointerClickHandler {
  public:
   Event<bool> onValueChanged;
+  // Calls set by the scene's author, made after the handlers of onValueChanged.
+  Callbacks onValueChangedCalls;
   bool interactable = true;
   ObjectRef graphic;
 
