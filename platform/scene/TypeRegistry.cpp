@@ -65,10 +65,7 @@ Json writeRecord(std::type_index type, const void* self, WriteContext& ctx) {
 // ---------------------------------------------------------------- registry
 
 TypeRegistry& types() {
-  static TypeRegistry* r = [] {
-    auto* reg = new TypeRegistry();  // never destroyed: TypeInfo pointers outlive static teardown
-    return reg;
-  }();
+  static TypeRegistry* r = new TypeRegistry();  // never destroyed: TypeInfo pointers outlive static teardown
   return *r;
 }
 

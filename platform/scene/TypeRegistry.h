@@ -211,6 +211,15 @@ struct FieldTraits<float> {
 };
 
 template <>
+struct FieldTraits<double> {
+  static void read(const Json& j, double& out, ReadContext& ctx) {
+    if (!j.is_number()) detail::wrongType(ctx, "a number", j);
+    out = j.get<double>();
+  }
+  static Json write(const double& v, WriteContext&) { return v; }
+};
+
+template <>
 struct FieldTraits<std::string> {
   static void read(const Json& j, std::string& out, ReadContext& ctx) {
     if (!j.is_string()) detail::wrongType(ctx, "a string", j);

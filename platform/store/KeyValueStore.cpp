@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -74,6 +76,13 @@ std::function<void(std::size_t, std::size_t)>& writeObserver() {
 }
 
 std::string describeErrno(int e) { return std::strerror(e); }
+
+float nonFinite(const std::string& s) {
+  if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+  if (s == "inf") return std::numeric_limits<float>::infinity();
+  if (s == "-inf") return -std::numeric_limits<float>::infinity();
+  throw std::runtime_error("malformed float \"" + s + "\"");
+}
 
 bool writeAll(int fd, const std::string& bytes) {
   constexpr std::size_t kChunk = 4096;
@@ -168,6 +177,7 @@ void FileKeyValueStore::load() {
       if (!v.is_object() || v.size() != 1) throw std::runtime_error("malformed entry \"" + it.key() + "\"");
       if (v.contains("int") && v["int"].is_number_integer()) read.emplace(it.key(), Value(v["int"].get<int>()));
       else if (v.contains("float") && v["float"].is_number()) read.emplace(it.key(), Value(v["float"].get<float>()));
+      else if (v.contains("float") && v["float"].is_string()) read.emplace(it.key(), Value(nonFinite(v["float"].get<std::string>())));
       else if (v.contains("string") && v["string"].is_string()) read.emplace(it.key(), Value(v["string"].get<std::string>()));
       else throw std::runtime_error("malformed entry \"" + it.key() + "\"");
     }
@@ -185,12 +195,19 @@ void FileKeyValueStore::load() {
 
 bool FileKeyValueStore::save() {
   nlohmann::json values = nlohmann::json::object();
-  for (const auto& [k, v] : values_) {
+  for (const auto& entry : values_) {
+    const std::string& k = entry.first;
+    const Value& v = entry.second;
     std::visit(
         [&](const auto& x) {
           using X = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<X, int>) values[k] = {{"int", x}};
-          else if constexpr (std::is_same_v<X, float>) values[k] = {{"float", x}};
+          else if constexpr (std::is_same_v<X, float>) {
+            // JSON has no NaN or infinity: written as text, so one odd value
+            // never makes the whole file unreadable.
+            if (std::isfinite(x)) values[k] = {{"float", x}};
+            else values[k] = {{"float", std::isnan(x) ? "nan" : (x > 0 ? "inf" : "-inf")}};
+          }
           else values[k] = {{"string", x}};
         },
         v);

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -93,11 +95,15 @@ TEST_F(StoreTest, ValuesSurviveReopeningTheDataFolder) {
     s.setString("affilate_last_show_time_ev1", "2026-12-23 10:00:00");
     s.setString("unicode", "한국어 \"quoted\"\n");
     s.setString("empty", "");
+    s.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s.setFloat("inf", -std::numeric_limits<float>::infinity());
     s.setInt("deleted", 5);
     s.deleteKey("deleted");
   }
   FileKeyValueStore s(dir_);
-  EXPECT_EQ(s.size(), 6u);
+  EXPECT_EQ(s.size(), 8u);
+  EXPECT_TRUE(std::isnan(s.getFloat("nan")));
+  EXPECT_EQ(s.getFloat("inf"), -std::numeric_limits<float>::infinity());
   EXPECT_EQ(s.getInt("language_prefs"), 1);
   EXPECT_EQ(s.getInt("negative"), -2147483647 - 1);
   EXPECT_EQ(s.getFloat("volume"), 0.1f);  // exactly
