@@ -219,21 +219,27 @@ bool Resources::isCachedErased(std::type_index type, std::string_view name) {
 std::size_t Resources::freeUnreferenced() {
   ensureBuiltIns();
   State& s = state();
-  std::vector<std::shared_ptr<void>> dying;  // released after the lock: destructors may load
-  {
-    std::lock_guard lock(s.mutex);
-    for (auto& [type, kind] : s.kinds) {
-      for (auto it = kind.cache.begin(); it != kind.cache.end();) {
-        if (it->second.failed || !it->second.asset || it->second.asset.use_count() == 1) {
-          dying.push_back(std::move(it->second.asset));
-          it = kind.cache.erase(it);
-        } else {
-          ++it;
+  std::size_t freed = 0;
+  // Repeats: freeing an asset (a clip) may release the last hold on others
+  // (its pictures).
+  while (true) {
+    std::vector<std::shared_ptr<void>> dying;  // released after the lock: destructors may load
+    {
+      std::lock_guard lock(s.mutex);
+      for (auto& [type, kind] : s.kinds) {
+        for (auto it = kind.cache.begin(); it != kind.cache.end();) {
+          if (it->second.failed || !it->second.asset || it->second.asset.use_count() == 1) {
+            dying.push_back(std::move(it->second.asset));
+            it = kind.cache.erase(it);
+          } else {
+            ++it;
+          }
         }
       }
     }
+    if (dying.empty()) return freed;
+    freed += dying.size();
   }
-  return dying.size();
 }
 
 std::size_t Resources::cachedCount() {

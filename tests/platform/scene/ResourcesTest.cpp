@@ -99,6 +99,25 @@ TEST_F(ResourcesTest, AnAssetIsSharedWhileHeldAndFreedWhenNothingHoldsIt) {
   EXPECT_EQ(Blob::loads, 3);
 }
 
+struct Bundle {
+  Asset<Blob> part;
+};
+
+TEST_F(ResourcesTest, FreeingAnAssetAlsoFreesWhatOnlyItHeld) {
+  write("content/part.blob", "p");
+  write("content/whole.bundle", "");
+  Resources::registerKind<Bundle>("bundle", {".bundle"}, [](const ResourceFile&) {
+    return std::make_shared<Bundle>(Bundle{Resources::load<Blob>("part")});
+  });
+  {
+    Asset<Bundle> b = Resources::load<Bundle>("whole");
+    EXPECT_EQ(b->part->bytes, "p");
+    EXPECT_EQ(Resources::freeUnreferenced(), 0u);
+  }
+  EXPECT_EQ(Resources::freeUnreferenced(), 2u);
+  EXPECT_EQ(Resources::cachedCount(), 0u);
+}
+
 TEST_F(ResourcesTest, AMissingAssetInASceneIsLoggedNotFatal) {
   Resources::setRoots({fixtures()});
   SceneDesc d = parseSceneText(R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"text":"Xml/absent"}}]}]})",
