@@ -57,6 +57,8 @@ class SceneLoader : public WorldSystem {
   // allowActivation is set.
   std::shared_ptr<SceneLoadOperation> loadAsync(const std::string& name);
   // Reads, builds and activates at once, replacing the loaded scenes. Throws SceneError.
+  // @warning For start-up and tests, never from a hook or sequence: it
+  // destroys the running scene under its caller. Use loadAsync there.
   SceneId loadNow(const std::string& name);
   // Builds a parsed scene as the only loaded scene (tests, generated scenes).
   SceneId activate(const std::string& name, const SceneDesc& desc);

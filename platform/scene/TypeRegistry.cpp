@@ -70,6 +70,12 @@ TypeRegistry& types() {
 }
 
 TypeInfo& TypeRegistry::slot(std::type_index type, std::string name) {
+  // Files name types by this name alone: two types under one name would make
+  // every file that uses it mean whichever was registered first.
+  for (const auto& t : types_)
+    if (t.name == name && t.type != type)
+      throw std::logic_error("type name \"" + name + "\" is already registered for another type");
+  if (name == "SceneObject") throw std::logic_error("\"SceneObject\" names the object itself in callbacks");
   for (auto& t : types_)
     if (t.type == type) {
       t.name = std::move(name);

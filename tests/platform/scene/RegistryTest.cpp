@@ -205,13 +205,16 @@ TEST_F(RegistryTest, FilesThatAreNotSceneDocumentsAreRejected) {
   }
 }
 
-TEST_F(RegistryTest, RegisteringATypeAgainReplacesItsFields) {
+TEST_F(RegistryTest, RegisteringATypeAgainReplacesItsFieldsAndNamesStayUnique) {
   registerTestTypes();
   registerTestTypes();
   const TypeInfo* t = types().find("Probe");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->fields.size(), 17u);
   EXPECT_EQ(t, types().find(std::type_index(typeid(Probe))));
+  // Another type under a taken name would change what existing files mean.
+  EXPECT_THROW(types().component<Unregistered>("Probe"), std::logic_error);
+  EXPECT_EQ(types().find("Probe"), t);
 }
 
 }  // namespace
