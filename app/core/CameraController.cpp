@@ -1,0 +1,89 @@
+#include "app/core/CameraController.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+
+namespace Nuvra::Module::Core {
+
+namespace {
+plat::Vec2 screenPixels() {
+  if (plat::World::hasCurrent())
+    if (auto* rs = plat::World::current().service<plat::RenderSystem>()) return rs->outputSize();
+  return {1280, 720};  // the camera's own fallback without a render system
+}
+}  // namespace
+
+float CameraController::DeviceRatio() {
+  plat::Vec2 s = screenPixels();
+  return s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+plat::Vec2 CameraController::DeviceCameraSize() { return {DeviceRatio() * 10.0f, 10.0f}; }
+
+plat::Vec2 CameraController::CameraSize() const {
+  float size = cam ? cam->orthographicSize : ORTHOGONAL_CAMERA_SIZE;
+  return {2 * size * targetRatio, 2 * size};
+}
+
+void CameraController::SetAspectRatio(ECameraAspectRatio aspect) {
+  switch (aspect) {
+    case ECameraAspectRatio::Aspect_16_9:
+      targetRatio = RATIO_16_9;
+      break;
+    case ECameraAspectRatio::DeviceRatio:
+      targetRatio = std::min(DeviceRatio(), MAX_RATIO);
+      break;
+    default:
+      break;  // other values change nothing
+  }
+}
+
+void CameraController::SetAspectRatio(float setBy) { targetRatio = std::min(setBy, MAX_RATIO); }
+
+void CameraController::onCreate() {
+  cam = plat::Ref<plat::Camera>(get<plat::Camera>());
+  if (cam) originViewPort = cam->viewport;
+  else plat::Log::error("CameraController on \"" + object().name() + "\" has no camera on its object");
+  targetRatio = ratio = DeviceRatio();
+}
+
+void CameraController::onFrame() {
+  if (targetRatio == ratio) return;
+  ratio = ratio + (targetRatio - ratio) * std::min(letterboxRate * world().time.deltaTime, 1.0f);
+  FitViewport();
+}
+
+plat::Rect CameraController::FitViewport(float ratio, float s, plat::Rect o, plat::Vec2 anchor) {
+  if (!(ratio > 0) || !(s > 0)) return o;
+  float vw, vh;
+  if (ratio >= s) {
+    vw = 1;
+    vh = s / ratio;  // bars at top and bottom
+  } else {
+    vw = ratio / s;  // bars at the sides
+    vh = 1;
+  }
+  plat::Rect a;
+  a.w = o.w;
+  a.h = o.w * (vh / vw);
+  a.x = o.x;
+  a.y = o.y + (o.h - a.h) * anchor.y;
+  plat::Rect b;
+  b.h = o.h;
+  b.w = o.h * (vw / vh);
+  b.y = o.y;
+  b.x = o.x + (o.w - b.w) * anchor.x;
+  auto fits = [&](const plat::Rect& r) { return r.w <= o.w && r.h <= o.h; };
+  if (a.w >= b.w && a.h >= b.h) return fits(a) ? a : b;
+  return fits(b) ? b : a;
+}
+
+void CameraController::FitViewport() {
+  if (!cam) return;
+  cam->viewport = FitViewport(ratio, DeviceRatio(), originViewPort, vectorAnchor);
+}
+
+}  // namespace Nuvra::Module::Core

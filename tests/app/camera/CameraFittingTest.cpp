@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "app/core/CameraAspectSetter.h"
+#include "app/core/CameraController.h"
+#include "app/core/CanvasCameraAutoSetter.h"
+#include "app/core/PositionByPlatform.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "tests/testkit/Headless.h"
+
+using namespace Nuvra::Module::Core;
+using plat::Rect;
+using plat::Vec2;
+
+class CameraFitting : public testkit::HeadlessTest {
+ protected:
+  CameraFitting() : render(world()) { world().addSystem(&render); }
+  ~CameraFitting() override {
+    world().removeSystem(&render);
+    PositionByPlatform::ResetForTests();
+  }
+  CameraController* mainCamera(Vec2 screen) {
+    render.setFallbackOutputSize(screen);
+    auto* obj = world().createInactiveObject("Main Camera");
+    obj->tag = "MainCamera";
+    camera = obj->add<plat::Camera>();
+    auto* c = obj->add<CameraController>();
+    obj->setActive(true);
+    return c;
+  }
+  void expectViewport(Rect want, const char* what) {
+    EXPECT_NEAR(camera->viewport.x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(camera->viewport.y, want.y, 1e-3f) << what;
+    EXPECT_NEAR(camera->viewport.w, want.w, 1e-3f) << what;
+    EXPECT_NEAR(camera->viewport.h, want.h, 1e-3f) << what;
+  }
+  plat::RenderSystem render;
+  plat::Camera* camera = nullptr;
+};
+
+TEST_F(CameraFitting, ViewEndsAtTheChosenRatioOnSeveralScreens) {
+  struct Case {
+    const char* name;
+    Vec2 screen;
+    ECameraAspectRatio aspect;
+    float wantTarget;
+    Rect wantViewport;
+  };
+  const Case cases[] = {
+      {"16:9 on a 2:1 screen: side bars", {2000, 1000}, ECameraAspectRatio::Aspect_16_9, 16.0f / 9,
+       {0.0556f, 0, 0.8889f, 1}},
+      {"device ratio on a 20:9 screen: capped, thin side bars", {2000, 900}, ECameraAspectRatio::DeviceRatio,
+       2.1666667f, {0.0125f, 0, 0.975f, 1}},
+      {"16:9 on a 4:3 screen: bars at top and bottom", {1200, 900}, ECameraAspectRatio::Aspect_16_9, 16.0f / 9,
+       {0, 0.125f, 1, 0.75f}},
+  };
+  for (const Case& c : cases) {
+    CameraController* cc = mainCamera(c.screen);
+    EXPECT_FLOAT_EQ(cc->ratio, c.screen.x / c.screen.y) << c.name;  // starts at the screen's own ratio
+    expectViewport({0, 0, 1, 1}, c.name);                           // nothing changes until a ratio is set
+    cc->SetAspectRatio(c.aspect);
+    EXPECT_NEAR(cc->targetRatio, c.wantTarget, 1e-5f) << c.name;
+    h.stepFrames(150);
+    expectViewport(c.wantViewport, c.name);
+    world().destroyImmediate(&cc->object());
+  }
+}
+
+TEST_F(CameraFitting, RatioGlidesAboutASixthOfTheGapPerFrameAndStopsWhilePaused) {
+  CameraController* cc = mainCamera({2000, 1000});
+  cc->SetAspectRatio(ECameraAspectRatio::Aspect_16_9);
+  const float gap0 = cc->targetRatio - cc->ratio;
+  h.stepFrames(1);
+  EXPECT_NEAR(cc->targetRatio - cc->ratio, gap0 * (1 - 5.0f / 30), 1e-5f);
+  EXPECT_LT(camera->viewport.w, 1.0f);  // the viewport follows at once
+
+  world().time.timeScale = 0;
+  const float held = cc->ratio;
+  h.stepFrames(10);
+  EXPECT_FLOAT_EQ(cc->ratio, held);
+}
+
+TEST_F(CameraFitting, RatioSettersCapAtTheWidestAndIgnoreUnknownValues) {
+  CameraController* cc = mainCamera({1920, 1080});
+  cc->SetAspectRatio(3.0f);
+  EXPECT_FLOAT_EQ(cc->targetRatio, CameraController::MAX_RATIO);
+  cc->SetAspectRatio(1.5f);
+  EXPECT_FLOAT_EQ(cc->targetRatio, 1.5f);
+  cc->SetAspectRatio(static_cast<ECameraAspectRatio>(7));
+  EXPECT_FLOAT_EQ(cc->targetRatio, 1.5f);
+
+  EXPECT_FLOAT_EQ(CameraController::DeviceRatio(), 1920.0f / 1080);
+  EXPECT_NEAR(CameraController::DeviceCameraSize().x, 17.7778f, 1e-3f);
+  EXPECT_FLOAT_EQ(CameraController::DeviceCameraSize().y, 10);
+  EXPECT_FLOAT_EQ(cc->CameraSize().x, 2 * 5 * 1.5f);
+  EXPECT_FLOAT_EQ(cc->CameraSize().y, 10);
+}
+
+TEST_F(CameraFitting, FittingKeepsInsideTheAuthorsViewportAtItsAnchor) {
+  // The author's viewport is the left half; the view sits at its top.
+  Rect v = CameraController::FitViewport(16.0f / 9, 2.0f, {0, 0, 0.5f, 1}, {0.5f, 1});
+  EXPECT_NEAR(v.w, 0.5f, 1e-4f);
+  EXPECT_NEAR(v.h, 0.5625f, 1e-4f);
+  EXPECT_NEAR(v.y, 0.4375f, 1e-4f);
+}
+
+TEST_F(CameraFitting, AspectSetterAppliesItsRatioAtItsFirstFrame) {
+  CameraController* cc = mainCamera({2000, 1000});
+  auto* setter = world().createObject("Setter")->add<CameraAspectSetter>();
+  setter->aspectRatio = ECameraAspectRatio::Aspect_16_9;
+  EXPECT_FLOAT_EQ(cc->targetRatio, 2.0f);
+  h.stepFrames(1);
+  EXPECT_FLOAT_EQ(cc->targetRatio, 16.0f / 9);
+}
+
+TEST_F(CameraFitting, CanvasAutoSetterDrawsThroughTheMainCamera) {
+  mainCamera({1920, 1080});
+  auto* obj = world().createInactiveObject("Canvas");
+  auto* canvas = obj->add<plat::Canvas>();
+  canvas->renderMode = plat::CanvasRenderMode::ScreenSpaceOverlay;
+  obj->add<CanvasCameraAutoSetter>();
+  obj->setActive(true);
+  EXPECT_EQ(canvas->renderMode, plat::CanvasRenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(canvas->worldCamera.get(), camera);
+}
+
+TEST_F(CameraFitting, PositionByPlatformMovesUpOnlyOnItsPlatform) {
+  mainCamera({1920, 1080});
+  auto* canvasObj = world().createObject("Canvas");
+  canvasObj->add<plat::UIRect>();
+  auto* canvas = canvasObj->add<plat::Canvas>();
+  struct Case {
+    const char* name;
+    EPlatform build, field;
+    bool uiRect;
+    plat::CanvasScaleMode scale;
+    float wantAnchoredY, wantWorldDy;
+  };
+  const Case cases[] = {
+      {"UI on the platform", EPlatform::Android, EPlatform::Android, true, plat::CanvasScaleMode::ScaleWithScreenSize,
+       0.5f / 10 * 1080, 0},
+      {"world object on the platform", EPlatform::Android, EPlatform::Android, false,
+       plat::CanvasScaleMode::ScaleWithScreenSize, 0, 0.5f},
+      {"UI under a constant-size canvas", EPlatform::Android, EPlatform::Android, true,
+       plat::CanvasScaleMode::ConstantPixelSize, 0, 0.5f},
+      {"other platform chosen", EPlatform::Android, EPlatform::IOS, true, plat::CanvasScaleMode::ScaleWithScreenSize, 0, 0},
+      {"desktop build", EPlatform::IOS, EPlatform::Android, false, plat::CanvasScaleMode::ScaleWithScreenSize, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PositionByPlatform::SetBuildPlatform(c.build);
+    canvas->scaleMode = c.scale;
+    auto* obj = world().createInactiveObject(c.name, c.uiRect ? canvasObj : nullptr);
+    plat::UIRect* r = c.uiRect ? obj->add<plat::UIRect>() : nullptr;
+    if (!c.uiRect) obj->setPosition({1, 2, 0});
+    const float y0 = obj->position().y;
+    auto* p = obj->add<PositionByPlatform>();
+    p->platform = c.field;
+    p->height = 0.5f;
+    obj->setActive(true);
+    if (r) EXPECT_NEAR(r->anchoredPosition().y, c.wantAnchoredY, 1e-3f) << c.name;
+    if (!r || c.scale == plat::CanvasScaleMode::ConstantPixelSize)
+      EXPECT_NEAR(obj->position().y - y0, c.wantWorldDy, 1e-4f) << c.name;
+  }
+}
