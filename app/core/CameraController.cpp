@@ -4,7 +4,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "app/core/CameraAspectSetter.h"
+#include "app/core/CanvasCameraAutoSetter.h"
+#include "app/core/PositionByPlatform.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Nuvra::Module::Core {
 
@@ -84,6 +88,22 @@ plat::Rect CameraController::FitViewport(float ratio, float s, plat::Rect o, pla
 void CameraController::FitViewport() {
   if (!cam) return;
   cam->viewport = FitViewport(ratio, DeviceRatio(), originViewPort, vectorAnchor);
+}
+
+void CameraController::RegisterTypes(plat::TypeRegistry& r) {
+  r.enumeration<ECameraAspectRatio>("ECameraAspectRatio", {{"DeviceRatio", ECameraAspectRatio::DeviceRatio},
+                                                           {"Aspect_16_9", ECameraAspectRatio::Aspect_16_9}});
+  r.enumeration<EPlatform>("EPlatform", {{"IOS", EPlatform::IOS}, {"Android", EPlatform::Android}});
+  r.component<CameraController>("Nuvra.Module.Core.CameraController")
+      .field("letterboxRate", &CameraController::letterboxRate)
+      .field("camBorderColor", &CameraController::camBorderColor)
+      .field("vectorAnchor", &CameraController::vectorAnchor);
+  r.component<CameraAspectSetter>("Nuvra.Module.Core.CameraAspectSetter")
+      .field("aspectRatio", &CameraAspectSetter::aspectRatio);
+  r.component<CanvasCameraAutoSetter>("Nuvra.Module.Core.CanvasCameraAutoSetter");
+  r.component<PositionByPlatform>("Nuvra.Module.Core.PositionByPlatform")
+      .field("platform", &PositionByPlatform::platform)
+      .field("height", &PositionByPlatform::height);
 }
 
 }  // namespace Nuvra::Module::Core

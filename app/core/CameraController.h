@@ -6,6 +6,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 
+namespace plat {
+class TypeRegistry;
+}
+
 namespace Nuvra::Module::Core {
 
 enum class ECameraAspectRatio : std::int32_t { DeviceRatio = 0, Aspect_16_9 = 1 };
@@ -42,6 +46,10 @@ class CameraController : public plat::Component {
   static plat::Rect FitViewport(float ratio, float screenAspect, plat::Rect origin, plat::Vec2 anchor);
   // Applies FitViewport for the current ratio to the camera.
   void FitViewport();
+
+  // Scene-file fields of this component and of its companions (aspect setter,
+  // canvas camera binding, platform shift).
+  static void RegisterTypes(plat::TypeRegistry& r);
 
  protected:
   void onCreate() override;
