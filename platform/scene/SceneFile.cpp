@@ -37,7 +37,7 @@ class Parser {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       const Json& v = it.value();
-      if (k == "name") continue;
+      if (k == "name" || k == "comment") continue;
       if (k == "active") {
         if (!v.is_boolean()) fail(out.path, k, "wrong type: expected a boolean");
         out.active = v.get<bool>();
@@ -77,7 +77,7 @@ class Parser {
     if (!out.type->create) fail(path, "", "type \"" + typeName + "\" cannot be created (abstract)");
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
-      if (k == "type") continue;
+      if (k == "type" || k == "comment") continue;
       if (k == "enabled") {
         if (!it.value().is_boolean()) fail(path, typeName + ".enabled", "wrong type: expected a boolean");
         out.enabled = it.value().get<bool>();
