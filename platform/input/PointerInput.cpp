@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+
 namespace plat {
 
 PointerInput::PointerInput() {
@@ -168,8 +172,9 @@ void PointerInput::pressBack() {
 }
 
 Vec2 PointerInput::toScreen(Vec3 world) const {
-  if (!worldToScreen_) throw std::logic_error("pointer input: no world-to-screen mapping installed");
-  return worldToScreen_(world);
+  if (worldToScreen_) return worldToScreen_(world);
+  if (Camera* cam = Camera::main()) return cam->worldToScreen(world);
+  throw std::logic_error("pointer input: no main camera to map a world point to the screen");
 }
 
 // ---------------------------------------------------------------- SDL2
@@ -184,6 +189,8 @@ Vec2 PointerInput::fromWindow(std::uint32_t windowId, float x, float y, bool nor
       winH = static_cast<float>(ih);
     }
   Vec2 out = screenSize_;
+  if ((out.x <= 0 || out.y <= 0) && World::hasCurrent())
+    if (RenderSystem* rs = World::current().service<RenderSystem>()) out = rs->outputSize();
   if (out.x <= 0 || out.y <= 0) out = winW > 0 && winH > 0 ? Vec2{winW, winH} : Vec2{1280, 720};
   if (winW <= 0 || winH <= 0) {
     winW = out.x;

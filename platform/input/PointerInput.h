@@ -76,9 +76,8 @@ class PointerInput {
   void moveCursor(Vec2 screen);
   void pressBack();
 
-  // World points go through the main camera's mapping, which whoever owns
-  // the camera installs (the source knows nothing of cameras). Without one
-  // the world calls throw std::logic_error.
+  // World points go through the installed mapping, else the current world's
+  // main camera; with neither the world calls throw std::logic_error.
   using WorldToScreen = std::function<Vec2(Vec3 world)>;
   void setWorldToScreen(WorldToScreen mapping) { worldToScreen_ = std::move(mapping); }
   bool hasWorldMapping() const { return static_cast<bool>(worldToScreen_); }
@@ -92,7 +91,7 @@ class PointerInput {
   // are dropped, so each finger presses once. Returns whether it was ours.
   bool handleSdlEvent(const SDL_Event& e);
   // Output size in pixels that SDL's window coordinates are mapped into;
-  // 0 × 0 (the default) takes the window's own size.
+  // 0 × 0 (the default) takes the render system's output, else the window's size.
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
   // --- state

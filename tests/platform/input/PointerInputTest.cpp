@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "platform/input/PointerInput.h"
+#include "platform/render/Camera.h"
+#include "tests/testkit/Headless.h"
 
 using namespace plat;
+using plat::Camera;
 
 namespace {
 
@@ -96,9 +99,19 @@ TEST_F(PointerInputTest, MouseButtonsFollowTheCursorAndALostReleaseIsMadeUp) {
   EXPECT_EQ(rawLog.front(), "move c0 (50,50)");  // the bare cursor only reaches the raw stream
 }
 
-TEST_F(PointerInputTest, WorldPointsGoThroughTheInstalledMapping) {
-  EXPECT_THROW(in.pressAtWorld(PointerKind::Touch, 1, {1, 2, 0}), std::logic_error);
+TEST_F(PointerInputTest, WorldPointsGoThroughTheMainCameraOrTheInstalledMapping) {
+  testkit::Headless h;
+  EXPECT_THROW(in.pressAtWorld(PointerKind::Touch, 1, {1, 2, 0}), std::logic_error);  // no camera yet
   EXPECT_TRUE(takeGame().empty());
+
+  // A camera at the origin showing 10 units of height on the default 1280 x 720 output.
+  SceneObject* camObj = h.world().createObject("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->add<Camera>();
+  in.pressAtWorld(PointerKind::Touch, 1, {0, 0, 0});
+  in.releaseAtWorld(PointerKind::Touch, 1, {0, 5, 0});
+  EXPECT_EQ(takeGame(), (Lines{"press t1 (640,360)", "release t1 (640,720)"}));
+
   in.setWorldToScreen([](Vec3 w) { return Vec2{400 + w.x * 100, 300 + w.y * 100}; });
   in.pressAtWorld(PointerKind::Touch, 1, {1, 2, 0});
   in.moveAtWorld(PointerKind::Touch, 1, {-1, 0, 5});
