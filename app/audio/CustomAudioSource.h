@@ -4,6 +4,7 @@
 #include "app/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/World.h"  // Ref<T>::get
 
 namespace Nuvra::Module::Core {
 
