@@ -1,5 +1,6 @@
 #include "platform/scene/TypeRegistry.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "platform/core/World.h"

@@ -5,6 +5,7 @@
 // module offers a function that registers its types, and the app calls those
 // functions from one list (self-registering statics could be dropped by the
 // linker).
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
