@@ -248,6 +248,7 @@ void Physics::detachCollider(Collider& c) {
   std::erase(s->colliders, c.id());
   int index = c.slot_;
   c.slot_ = -1;
+  if (!s->rigidBody.isNone()) applyMass(index);
   releaseBodyIfUnused(index);
 }
 
@@ -267,6 +268,7 @@ void Physics::rebuildColliders(int index) {
     FixtureBuilder builder(s.body, def, c->fixtures_);
     c->buildShapes(scale, builder);
   }
+  if (!s.rigidBody.isNone()) applyMass(index);
 }
 
 void Physics::attachRigidBody(RigidBody& rb) {
@@ -307,7 +309,26 @@ void Physics::applyBodyType(int index) {
   }
   s.body->SetGravityScale(rb->gravityScale_);
   s.body->SetFixedRotation(rb->fixedRotation_);
+  s.body->SetLinearDamping(rb->linearDamping_);
+  s.body->SetAngularDamping(rb->angularDamping_);
   s.body->SetAwake(true);
+  applyMass(index);
+}
+
+void Physics::applyMass(int index) {
+  BodySlot& s = slots_[index];
+  auto* rb = dynamic_cast<RigidBody*>(world_.get(s.rigidBody));
+  if (!s.body || s.body->GetType() != b2_dynamicBody) return;
+  s.body->ResetMassData();
+  if (!rb || !(rb->massOverride_ > 0)) return;
+  b2MassData md;
+  s.body->GetMassData(&md);
+  // Keep the shape's centre; scale the rotational inertia with the mass.
+  float ratio = md.mass > 0 ? rb->massOverride_ / md.mass : 1;
+  md.I *= ratio;
+  md.mass = rb->massOverride_;
+  if (md.I <= 0) md.I = md.mass;  // a body with no area still needs some inertia
+  s.body->SetMassData(&md);
 }
 
 void Physics::syncSlot(int index) {

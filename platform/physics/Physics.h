@@ -100,6 +100,7 @@ class Physics final : public WorldSystem {
   void syncSlot(int slot);
   void rebuildColliders(int slot);
   void applyBodyType(int slot);
+  void applyMass(int slot);
   BodySlot* slot(int index) { return index >= 0 && index < static_cast<int>(slots_.size()) ? &slots_[index] : nullptr; }
 
   // Hooks for components.

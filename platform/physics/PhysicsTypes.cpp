@@ -37,6 +37,12 @@ void registerPhysicsTypes(TypeRegistry& r) {
                        [](RigidBody& b, float v) { b.setGravityScale(v); })
       .property<bool>("fixedRotation", [](const RigidBody& b) { return b.fixedRotation(); },
                       [](RigidBody& b, bool v) { b.setFixedRotation(v); })
+      .property<float>("linearDamping", [](const RigidBody& b) { return b.linearDamping(); },
+                       [](RigidBody& b, float v) { b.setLinearDamping(v); })
+      .property<float>("angularDamping", [](const RigidBody& b) { return b.angularDamping(); },
+                       [](RigidBody& b, float v) { b.setAngularDamping(v); })
+      .property<float>("mass", [](const RigidBody& b) { return b.massOverride(); },
+                       [](RigidBody& b, float v) { b.setMassOverride(v); })
       .property<Vec2>("velocity", [](const RigidBody& b) { return b.velocity(); }, [](RigidBody& b, Vec2 v) { b.setVelocity(v); })
       .property<float>("angularVelocity", [](const RigidBody& b) { return b.angularVelocity(); },
                        [](RigidBody& b, float v) { b.setAngularVelocity(v); });

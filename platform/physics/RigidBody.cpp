@@ -35,6 +35,22 @@ void RigidBody::setFixedRotation(bool fixed) {
   if (b2Body* b = body()) b->SetFixedRotation(fixed);
 }
 
+void RigidBody::setLinearDamping(float d) {
+  linearDamping_ = d;
+  if (b2Body* b = body()) b->SetLinearDamping(d);
+}
+
+void RigidBody::setAngularDamping(float d) {
+  angularDamping_ = d;
+  if (b2Body* b = body()) b->SetAngularDamping(d);
+}
+
+void RigidBody::setMassOverride(float mass) {
+  massOverride_ = mass;
+  if (slot_ >= 0)
+    if (Physics* p = Physics::find(world())) p->applyMass(slot_);
+}
+
 Vec2 RigidBody::velocity() const {
   if (b2Body* b = body()) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
   return velocity_;

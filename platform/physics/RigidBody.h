@@ -20,6 +20,14 @@ class RigidBody final : public Component {
   void setGravityScale(float scale);
   bool fixedRotation() const { return fixedRotation_; }
   void setFixedRotation(bool fixed);
+  // Slows the body down over time (air drag); 0 = none.
+  float linearDamping() const { return linearDamping_; }
+  void setLinearDamping(float d);
+  float angularDamping() const { return angularDamping_; }
+  void setAngularDamping(float d);
+  // A mass above 0 replaces the one its colliders' areas and densities give.
+  float massOverride() const { return massOverride_; }
+  void setMassOverride(float mass);
 
   // World units per second; kept while the body is not in the world.
   Vec2 velocity() const;
@@ -39,6 +47,9 @@ class RigidBody final : public Component {
   BodyType type_ = BodyType::Dynamic;
   float gravityScale_ = 1.0f;
   bool fixedRotation_ = false;
+  float linearDamping_ = 0;
+  float angularDamping_ = 0.05f;
+  float massOverride_ = 0;
   Vec2 velocity_{};
   float angularVelocity_ = 0;
   int slot_ = -1;

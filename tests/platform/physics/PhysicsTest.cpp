@@ -221,6 +221,52 @@ TEST_F(PhysicsTest, BodyKindsMoveAsTheyShould) {
   EXPECT_EQ(namesAt({3, y}), Names{"crate"});
 }
 
+TEST_F(PhysicsTest, DragAndMassSettingsTakeEffect) {
+  auto drop = [](float damping, float mass, float* massOut) {
+    testkit::Headless h;
+    SceneObject* o = h.world().createObject("o");
+    o->setPosition({0, 10, 0});
+    auto* rb = o->add<RigidBody>();
+    rb->setLinearDamping(damping);
+    rb->setMassOverride(mass);
+    o->add<BoxCollider>()->setSize({2, 1});  // area 2 at density 1
+    h.stepSeconds(1);
+    *massOut = rb->mass();
+    return 10 - o->position().y;
+  };
+  float m1 = 0, m2 = 0, m3 = 0;
+  float free = drop(0, 0, &m1), dragged = drop(5, 0, &m2), heavy = drop(0, 7, &m3);
+  EXPECT_FLOAT_EQ(m1, 2);
+  EXPECT_FLOAT_EQ(m3, 7);          // the override survives the collider added after it
+  EXPECT_LT(dragged, free * 0.5f);  // drag slows the fall
+  EXPECT_NEAR(heavy, free, 1e-4f);  // in free fall mass does not matter
+}
+
+TEST_F(PhysicsTest, TheSameRunGivesTheSamePosesEveryTime) {
+  auto run = [] {
+    testkit::Headless h;
+    Physics::of(h.world());
+    h.world().createObject("floor")->add<BoxCollider>()->setSize({20, 1});
+    std::vector<SceneObject*> pile;
+    for (int i = 0; i < 12; ++i) {
+      SceneObject* o = h.world().createObject("c");
+      o->setPosition({0.3f * static_cast<float>(i % 3), 2.0f + static_cast<float>(i), 0});
+      o->setLocalRotation(static_cast<float>(i) * 17);
+      if (i % 2) o->add<CircleCollider>()->setRadius(0.4f);
+      else o->add<BoxCollider>()->setSize({0.8f, 0.6f});
+      o->add<RigidBody>();
+      pile.push_back(o);
+    }
+    h.stepFrames(120);
+    std::vector<float> poses;
+    for (SceneObject* o : pile) poses.insert(poses.end(), {o->position().x, o->position().y, o->rotation()});
+    return poses;
+  };
+  std::vector<float> a = run(), b = run();
+  EXPECT_EQ(a, b);
+  EXPECT_LT(a[1], 3.0f);  // the pile did fall and settle
+}
+
 TEST_F(PhysicsTest, UserDataHoldsHandlesAndTeardownIsClean) {
   auto* c = box("b", {0, 0}, {1, 1});
   auto hits = physics().raycastAll({-5, 0}, {1, 0});
