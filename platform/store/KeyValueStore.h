@@ -91,6 +91,7 @@ class FileKeyValueStore : public KeyValueStore {
 
 // The process's store (a memory store until the app installs its own).
 KeyValueStore& keyValueStore();
+// Null installs a fresh, empty memory store (what tests do between cases).
 void setKeyValueStore(std::shared_ptr<KeyValueStore> store);
 
 }  // namespace plat
