@@ -184,6 +184,7 @@ Tween TweenSystem::create(TweenSpec spec) {
   s.channels = std::min<std::uint8_t>(spec.channels, 4);
   s.mask = spec.mask;
   s.duration = std::isfinite(spec.duration) ? std::max(0.0f, spec.duration) : 0.0f;
+  s.invDuration = s.duration > 0 ? 1.0 / s.duration : 0.0;
   for (int c = 0; c < 4; ++c) s.to[c] = spec.to[c];
   s.amount = spec.amount;
   s.count = std::max(1, spec.count);
@@ -239,6 +240,8 @@ TweenSequence TweenSystem::createSequence() {
 }
 
 void TweenSystem::compact() {
+  if (!dirty_) return;
+  dirty_ = false;
   std::erase_if(activeTweens_, [this](const Entry& e) {
     const TweenSlot& s = tweens_[e.index];
     return !s.live || s.generation != e.generation || s.sequence != kNone;
@@ -373,6 +376,16 @@ void TweenSystem::applyShape(std::uint32_t i, void* target, std::int64_t loop, f
 // ---------------------------------------------------------------- tweens
 
 TweenSystem::Status TweenSystem::evaluate(std::uint32_t i, double t) {
+  const TweenSlot& s = tweens_[i];
+  const double d = s.duration;
+  if (d <= 0) return evaluateLoop(i, s.loops > 0 ? s.loops - 1 : s.loopsDone, 1, s.loops > 0);
+  if (s.loops > 0 && t >= d * s.loops - kEndEpsilon) return evaluateLoop(i, s.loops - 1, 1, true);
+  const double q = std::max(0.0, t) / d;
+  const auto loop = static_cast<std::int64_t>(std::floor(q));
+  return evaluateLoop(i, loop, static_cast<float>(q - static_cast<double>(loop)), false);
+}
+
+TweenSystem::Status TweenSystem::evaluateLoop(std::uint32_t i, std::int64_t loop, float u, bool ended) {
   TweenSlot* s = &tweens_[i];
   const std::uint32_t gen = s->generation;
   void* target = nullptr;
@@ -381,24 +394,9 @@ TweenSystem::Status TweenSystem::evaluate(std::uint32_t i, double t) {
     if (!target) return Status::Lost;
   }
   if (!s->started) captureStart(i, target);
-  const double d = s->duration;
-  bool ended = false;
-  std::int64_t loop = 0;
-  float u = 1;
-  if (d <= 0) {
-    ended = s->loops > 0;
-    loop = ended ? s->loops - 1 : s->loopsDone;
-  } else if (s->loops > 0 && t >= d * s->loops - kEndEpsilon) {
-    ended = true;
-    loop = s->loops - 1;
-  } else {
-    const double q = std::max(0.0, t) / d;
-    loop = static_cast<std::int64_t>(std::floor(q));
-    u = static_cast<float>(q - static_cast<double>(loop));
-  }
   if (s->property != TweenProperty::None) applyShape(i, target, loop, u);
   s = &tweens_[i];
-  const std::int64_t done = ended ? s->loops : (d <= 0 ? s->loopsDone + 1 : loop);
+  const std::int64_t done = ended ? s->loops : (s->duration <= 0 ? s->loopsDone + 1 : loop);
   if (done > s->loopsDone) {
     const std::int64_t times = done - s->loopsDone;
     s->loopsDone = done;
@@ -422,13 +420,39 @@ bool TweenSystem::callStep(std::int64_t times, std::uint32_t i, std::uint32_t ge
 
 void TweenSystem::stepTween(std::uint32_t i, float dt) {
   TweenSlot& s = tweens_[i];
-  if (linkGone(s.link)) return killTween(i, false);
-  s.elapsed += dt;
-  if (s.elapsed < s.delay) {
-    if (s.hasTarget && !resolveTarget(s)) killTween(i, false);
-    return;
+  if (!s.link.isNone() && linkGone(s.link)) return killTween(i, false);
+  if (!s.inLoops) {
+    s.elapsed += dt;
+    if (s.elapsed < s.delay) {
+      if (s.hasTarget && !resolveTarget(s)) killTween(i, false);
+      return;
+    }
+    s.inLoops = true;
+    dt = static_cast<float>(s.elapsed - s.delay);
   }
-  switch (evaluate(i, s.elapsed - s.delay)) {
+  // Loop time restarts each loop, so an endless tween keeps its precision.
+  s.loopTime += dt;
+  std::int64_t loop = s.loopsDone;
+  bool ended = false;
+  float u;
+  if (s.duration <= 0) {
+    ended = s.loops > 0;
+    loop = ended ? s.loops - 1 : s.loopsDone;
+    u = 1;
+  } else if (s.loopTime < s.duration - kEndEpsilon) {
+    u = static_cast<float>(s.loopTime * s.invDuration);
+  } else {
+    const auto crossed = static_cast<std::int64_t>((s.loopTime + kEndEpsilon) * s.invDuration);
+    loop += crossed;
+    s.loopTime = std::max(0.0, s.loopTime - static_cast<double>(crossed) * s.duration);
+    u = static_cast<float>(std::min(1.0, s.loopTime * s.invDuration));
+    if (s.loops > 0 && loop >= s.loops) {
+      ended = true;
+      loop = s.loops - 1;
+      u = 1;
+    }
+  }
+  switch (evaluateLoop(i, loop, u, ended)) {
     case Status::Running:
     case Status::Gone: return;
     case Status::Lost: return killTween(i, false);
@@ -472,6 +496,7 @@ void TweenSystem::releaseTween(std::uint32_t i) {
   c.set.reset();
   freeTweens_.push_back(i);
   --liveTweens_;
+  dirty_ = true;
 }
 
 void TweenSystem::restartTween(std::uint32_t i) {
@@ -486,6 +511,8 @@ void TweenSystem::restartTween(std::uint32_t i) {
   t.loopsDone = 0;
   t.segment = -1;
   t.elapsed = 0;
+  t.loopTime = 0;
+  t.inLoops = false;
   t.paused = false;
 }
 
@@ -671,6 +698,7 @@ void TweenSystem::releaseSequence(std::uint32_t i) {
   s.onKill.reset();
   freeSeqs_.push_back(i);
   --liveSequences_;
+  dirty_ = true;
 }
 
 void TweenSystem::restartSequence(std::uint32_t i) {
@@ -921,6 +949,7 @@ void TweenSystem::addToSequence(TweenKey seq, TweenKey tween, float start, bool 
   if (t->loops < 0) t->loops = 1;  // an endless tween would never let the sequence end
   t->sequence = seq.index;
   t->elapsed = 0;
+  dirty_ = true;
   t->paused = false;
   SeqItem item;
   item.start = std::max(0.0f, start);

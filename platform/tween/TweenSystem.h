@@ -149,9 +149,12 @@ class TweenSystem : public WorldSystem {
     bool targetIsComponent = false, hasTarget = false;
     std::uint8_t channels = 0, mask = 0;
     std::int32_t loops = 1;  // -1: endless
+    bool inLoops = false;  // past its delay: loopTime counts
     std::int64_t loopsDone = 0;
     float duration = 0, delay = 0;
-    double elapsed = 0;
+    double invDuration = 0;
+    double loopTime = 0;  // seconds into the current loop (top-level tweens)
+    double elapsed = 0;  // seconds of delay waited
     SlotId target;
     ObjectId link;
     std::uint32_t sequence = kNone;  // owning sequence, if any
@@ -212,6 +215,7 @@ class TweenSystem : public WorldSystem {
   // Evaluates tween i at time t after its delay: start capture, value, loop
   // callbacks. Ended: its last loop is over.
   Status evaluate(std::uint32_t i, double t);
+  Status evaluateLoop(std::uint32_t i, std::int64_t loop, float u, bool ended);
   void stepTween(std::uint32_t i, float dt);
   void finishTween(std::uint32_t i);
   void killTween(std::uint32_t i, bool complete);
@@ -250,7 +254,8 @@ class TweenSystem : public WorldSystem {
   std::vector<std::string> texts_;  // text tags, interned; id = index + 1
   std::size_t liveTweens_ = 0, liveSequences_ = 0;
   bool grewWarned_ = false;
-  bool stepping_ = false;  // inside afterFrame: the active lists must keep their order
+  bool stepping_ = false;
+  bool dirty_ = false;  // the active lists hold entries of released tweens  // inside afterFrame: the active lists must keep their order
 };
 
 }  // namespace plat
