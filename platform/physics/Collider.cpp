@@ -37,8 +37,9 @@ void Collider::setDensity(float density) {
 
 Rect2 Collider::bounds() const {
   Rect2 r;
-  if (fixtures_.empty()) return r;
-  if (Physics* p = Physics::find(world())) p->syncSlot(slot_);
+  // Sync first: a shape that was too small to exist may have grown since.
+  if (slot_ >= 0)
+    if (Physics* p = Physics::find(world())) p->syncSlot(slot_);
   if (fixtures_.empty()) return r;
   const b2Transform& xf = fixtures_.front()->GetBody()->GetTransform();
   r.min = {INFINITY, INFINITY};
@@ -67,8 +68,8 @@ Rect2 Collider::bounds() const {
 }
 
 bool Collider::overlapPoint(Vec2 p) const {
-  if (fixtures_.empty()) return false;
-  if (Physics* ph = Physics::find(world())) ph->syncSlot(slot_);
+  if (slot_ >= 0)
+    if (Physics* ph = Physics::find(world())) ph->syncSlot(slot_);
   for (const b2Fixture* f : fixtures_)
     if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
   return false;

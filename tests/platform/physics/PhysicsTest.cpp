@@ -91,6 +91,14 @@ TEST_F(PhysicsTest, DegenerateShapesTakeNoPartInsteadOfBecomingAUnitBox) {
   EXPECT_EQ(namesAt({0.2f, 0.2f}), Names{});
   zero->setSize({1, 1});
   EXPECT_EQ(namesAt({0.2f, 0.2f}), Names{"zero"});
+
+  // Popping in from scale 0: the shape appears as the object grows.
+  auto* pop = box("pop", {5, 5}, {2, 2});
+  pop->object().setLocalScale({0, 0, 1});
+  EXPECT_TRUE(pop->bounds().empty());
+  pop->object().setLocalScale({0.5f, 0.5f, 1});
+  EXPECT_FLOAT_EQ(pop->bounds().max.x, 5.5f);
+  EXPECT_TRUE(pop->overlapPoint({5.4f, 5.4f}));
 }
 
 TEST_F(PhysicsTest, RayCastReturnsEveryHitNearestFirst) {
