@@ -186,9 +186,11 @@ void RenderSystem::render() {
   SDL_RenderClear(r);
 
   Vec2 out = outputSize();
+  // Insertion sort: stable, few cameras, and no temporary buffer.
   camScratch_.assign(cameras_.begin(), cameras_.end());
-  std::stable_sort(camScratch_.begin(), camScratch_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (std::size_t i = 1; i < camScratch_.size(); ++i)
+    for (std::size_t j = i; j > 0 && camScratch_[j]->depth < camScratch_[j - 1]->depth; --j)
+      std::swap(camScratch_[j], camScratch_[j - 1]);
   for (Camera* cam : camScratch_) {
     if (!cam->isActiveAndEnabled()) continue;
     Rect pr = cam->pixelRect(out);

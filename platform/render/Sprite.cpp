@@ -42,10 +42,14 @@ struct Sprite::MaskCache {
     Affine2 toMask;  // sprite source pixel -> mask pixel
     float cutoff;
     const Picture* pic;
+    // Poses recomputed from moved parents differ in the last bits; a
+    // hundredth of a mask pixel is no change.
     bool operator==(const MaskKey& o) const {
-      return picture == o.picture && version == o.version && cutoff == o.cutoff && toMask.a == o.toMask.a &&
-             toMask.b == o.toMask.b && toMask.c == o.toMask.c && toMask.d == o.toMask.d && toMask.tx == o.toMask.tx &&
-             toMask.ty == o.toMask.ty;
+      auto close = [](float x, float y, float eps) { return std::fabs(x - y) <= eps; };
+      return picture == o.picture && version == o.version && cutoff == o.cutoff && close(toMask.a, o.toMask.a, 1e-5f) &&
+             close(toMask.b, o.toMask.b, 1e-5f) && close(toMask.c, o.toMask.c, 1e-5f) &&
+             close(toMask.d, o.toMask.d, 1e-5f) && close(toMask.tx, o.toMask.tx, 1e-2f) &&
+             close(toMask.ty, o.toMask.ty, 1e-2f);
     }
   };
   std::uint64_t picture = 0;
@@ -179,7 +183,11 @@ void Sprite::draw(DrawList& out) {
     }
     mc.region = {rx0, ry0, std::max(0, rx1 - rx0), std::max(0, ry1 - ry0)};
     if (!mc.region.empty()) {
-      std::vector<std::uint8_t> px(static_cast<std::size_t>(mc.region.w) * mc.region.h * 4);
+      if (!mc.composite) mc.composite = std::make_shared<Picture>();
+      std::vector<std::uint8_t>& px = mc.composite->editPixels();
+      std::size_t bytes = static_cast<std::size_t>(mc.region.w) * mc.region.h * 4;
+      bool sameSize = mc.composite->width() == mc.region.w && mc.composite->height() == mc.region.h;
+      if (!sameSize) px.assign(bytes, 0);
       const std::uint8_t* sp = p->pixels().data();
       for (int y = 0; y < mc.region.h; ++y) {
         for (int x = 0; x < mc.region.w; ++x) {
@@ -203,8 +211,10 @@ void Sprite::draw(DrawList& out) {
           d[3] = show ? s[3] : 0;
         }
       }
-      if (!mc.composite) mc.composite = std::make_shared<Picture>();
-      mc.composite->setPixels(mc.region.w, mc.region.h, std::move(px));
+      if (sameSize)
+        mc.composite->markChanged();
+      else
+        mc.composite->setPixels(mc.region.w, mc.region.h, std::move(px));
     }
   }
   if (mc.region.empty() || !mc.composite) return;
