@@ -117,6 +117,9 @@ class HttpClient : public WorldSystem {
 
   void beforeFrame(World&) override { poll(); }
 
+  // The transfer's body sink; enforces the size cap.
+  static std::size_t appendBody(HttpRequest& r, const char* data, std::size_t n);
+
  private:
   void finish(HttpRequest& r, int curlCode);
   void release(HttpRequest& r);
