@@ -25,19 +25,28 @@ std::optional<std::filesystem::path> SceneLoader::sceneFile(const std::string& n
   return Resources::resolve("scenes/" + name, {".scene.json"});
 }
 
-std::shared_ptr<const SceneDesc> SceneLoader::readScene(const std::string& name) {
+std::shared_ptr<const SceneDesc> SceneLoader::readScene(const std::string& name, std::atomic<float>* progress) {
   auto path = sceneFile(name);
   if (!path) throw SceneError("scenes/" + name + ".scene.json", "", "", "no scene named \"" + name + "\" under the content roots");
-  return std::make_shared<const SceneDesc>(parseSceneFile(*path));
+  std::string text;
+  try {
+    text = Resources::readFile(*path);
+  } catch (const std::exception& e) {
+    throw SceneError(path->string(), "", "", e.what());
+  }
+  if (progress) *progress = 0.3f;
+  auto desc = std::make_shared<const SceneDesc>(parseSceneText(text, path->string()));
+  if (progress) *progress = 0.8f;
+  return desc;
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(const std::string& name) {
   auto op = std::make_shared<SceneLoadOperation>();
   op->name_ = name;
-  op->progress_ = 0.05f;
+  *op->progress_ = 0.05f;
   // The worker only reads and parses; it must not hold the operation, whose
   // future would then be destroyed on the worker itself.
-  op->parsed_ = std::async(std::launch::async, [name] { return readScene(name); });
+  op->parsed_ = std::async(std::launch::async, [name, progress = op->progress_] { return readScene(name, progress.get()); });
   pending_.push_back(op);
   return op;
 }
@@ -81,7 +90,7 @@ void SceneLoader::beforeFrame(World&) {
       }
       try {
         op->desc_ = op->parsed_.get();
-        op->progress_ = 0.9f;
+        *op->progress_ = 0.9f;
       } catch (const std::exception& e) {
         op->error_ = e.what();
         op->done_ = true;
@@ -105,7 +114,7 @@ void SceneLoader::beforeFrame(World&) {
       throw;
     }
     op->desc_.reset();
-    op->progress_ = 1.0f;
+    *op->progress_ = 1.0f;
     op->done_ = true;
   }
 }

@@ -20,7 +20,7 @@ class SceneLoadOperation {
  public:
   // 0..1. While activation is held back it stops at 0.9 once the scene is
   // ready; it reaches 1 when the scene is live.
-  float progress() const { return progress_.load(); }
+  float progress() const { return progress_->load(); }
   // True once the scene is live (or the load failed).
   bool isDone() const { return done_; }
   // Set to let the scene become live; it happens at the start of the next frame.
@@ -33,7 +33,8 @@ class SceneLoadOperation {
  private:
   friend class SceneLoader;
   std::string name_;
-  std::atomic<float> progress_{0};
+  // Shared with the worker, which must not hold the operation itself.
+  std::shared_ptr<std::atomic<float>> progress_ = std::make_shared<std::atomic<float>>(0.0f);
   bool done_ = false;
   SceneId scene_ = kNoScene;
   std::string error_;
@@ -65,7 +66,8 @@ class SceneLoader : public WorldSystem {
 
   // The file of a scene name, or none.
   static std::optional<std::filesystem::path> sceneFile(const std::string& name);
-  static std::shared_ptr<const SceneDesc> readScene(const std::string& name);
+  // progress, if given, moves from 0 towards 0.9 as the file is read and parsed.
+  static std::shared_ptr<const SceneDesc> readScene(const std::string& name, std::atomic<float>* progress = nullptr);
 
   std::size_t pendingCount() const { return pending_.size(); }
 
