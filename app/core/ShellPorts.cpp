@@ -26,6 +26,7 @@ ShellPorts makeDefaults() {
     }
   };
   p.killAllTweens = [] { plat::killAllTweens(false); };
+  p.probeAddress = [] { return std::string(); };
   p.hasKey = [](const std::string& k) { return plat::keyValueStore().hasKey(k); };
   p.getInt = [](const std::string& k, int def) { return plat::keyValueStore().getInt(k, def); };
   p.setInt = [](const std::string& k, int v) { plat::keyValueStore().setInt(k, v); };

@@ -18,6 +18,9 @@ struct ShellPorts {
   std::function<void(int tweens, int sequences)> setTweenCapacity;
   std::function<void()> killAllTweens;
 
+  // The connectivity probe's address (a setting of the build).
+  std::function<std::string()> probeAddress;
+
   // Persistent key-value store (integers are all the shell needs).
   std::function<bool(const std::string&)> hasKey;
   std::function<int(const std::string&, int)> getInt;
