@@ -23,6 +23,12 @@ struct FontState {
   std::map<std::pair<std::string, int>, TTF_Font*> open;
   std::set<std::string> failed;
   bool missingLogged = false;
+  void closeAll() {
+    for (auto& [k, f] : open)
+      if (f && TTF_WasInit()) TTF_CloseFont(f);
+    open.clear();
+  }
+  ~FontState() { closeAll(); }
 };
 
 FontState& state() {
@@ -117,9 +123,10 @@ void Fonts::setDefaultFont(std::filesystem::path file) {
 
 void Fonts::resetForTests() {
   FontState& s = state();
-  for (auto& [k, f] : s.open)
-    if (f && TTF_WasInit()) TTF_CloseFont(f);
-  s = FontState{};
+  s.closeAll();
+  s.searched = s.overridden = s.missingLogged = false;
+  s.defaultFont.clear();
+  s.failed.clear();
 }
 
 }  // namespace plat

@@ -4,7 +4,11 @@
 #include <limits>
 #include <vector>
 
+#include "platform/input/PointerInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UIInputLink.h"
+#include "platform/ui/UITweens.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIGroup.h"
@@ -114,4 +118,46 @@ TEST_F(Widgets, ButtonClicksOnlyWhenInteractable) {
   EXPECT_EQ(clicks, 1);
   tap();
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Widgets, ButtonsWorkThroughThePointerSourceWhileGameInputIsOff) {
+  auto* b = widget<Button>("Button");
+  int clicks = 0, gamePresses = 0;
+  b->onClick.add([&] { ++clicks; });
+  PointerInput::resetForTests();
+  PointerInput& input = PointerInput::instance();
+  UIInputLink link(events, input);
+  bool overUiAtPress = false;
+  input.pressed.add([&](const PointerPtr& p) {
+    ++gamePresses;
+    overUiAtPress = events.isPointerOverUI(UIInputLink::uiPointerId(*p));
+  });
+
+  input.press(PointerKind::MouseButton, 0, {960, 540});
+  EXPECT_TRUE(overUiAtPress);  // the UI saw the press before the game's listener
+  input.release(PointerKind::MouseButton, 0, {960, 540});
+  EXPECT_EQ(clicks, 1);
+
+  input.setEnabled(false);  // the game's pause switches its touch input off
+  input.touchDown(4, {960, 540});
+  input.touchUp(4, {960, 540});
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(gamePresses, 1);
+  PointerInput::resetForTests();
+}
+
+TEST_F(Widgets, ImagesTextsAndGroupsFadeByTween) {
+  TweenSystem tweens(world());
+  Image* img = image(canvas->object(), "Img", {0, 0}, {10, 10});
+  img->color = {1, 0, 0, 1};
+  auto* txt = img->object().add<Text>();
+  auto* group = canvas->object().add<UIGroup>();
+  fade(img, 0, 1);
+  fade(txt, 0.5f, 1);
+  fade(group, 0.25f, 1);
+  h.stepSeconds(1.1f);
+  EXPECT_NEAR(img->getAlpha(), 0, 1e-4f);
+  EXPECT_EQ(img->color.r, 1);  // only the alpha moves
+  EXPECT_NEAR(txt->getAlpha(), 0.5f, 1e-4f);
+  EXPECT_NEAR(group->getAlpha(), 0.25f, 1e-4f);
 }
