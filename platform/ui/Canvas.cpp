@@ -104,6 +104,11 @@ void Canvas::refresh() {
   if (o.position() != pos) o.setPosition(pos);
   if (o.rotation() != 0) o.setRotation(0);
   Vec3 sc{unit, unit, 1};
+  if (SceneObject* parent = o.parent()) {
+    // A root canvas under a scaled object still maps one unit to one reference pixel.
+    Vec3 ps = parent->lossyScale();
+    if (ps.x != 0 && ps.y != 0) sc = {unit / ps.x, unit / ps.y, 1};
+  }
   if (o.localScale() != sc) o.setLocalScale(sc);
 
   if (auto* r = get<UIRect>()) {
