@@ -103,6 +103,7 @@ class RayQuery final : public b2RayCastCallback {
 Physics::Physics(World& world) : world_(world), b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
   order = 10;
   slots_.reserve(256);
+  watched_.reserve(256);
   freeSlots_.reserve(256);
   scratchColliders_.reserve(64);
   world_.addSystem(this);
@@ -169,8 +170,8 @@ int Physics::acquireBody(SceneObject& obj) {
   def.userData.pointer = pack(obj.id());
   s.body = b2_->CreateBody(&def);
   s.object = obj.id();
-  s.objectPtr = &obj;
-  s.syncedVersion = obj.transformVersion();
+  s.watch = static_cast<int>(watched_.size());
+  watched_.push_back(Watched{&obj, obj.transformVersion(), index});
   s.syncedScale = obj.lossyScale();
   slotOfObject_[obj.id()] = index;
   ++liveBodies_;
@@ -182,6 +183,11 @@ void Physics::releaseBodyIfUnused(int index) {
   if (!s || !s->body || !s->colliders.empty() || !s->rigidBody.isNone()) return;
   b2_->DestroyBody(s->body);
   slotOfObject_.erase(s->object);
+  // Swap the last watched entry into the freed place.
+  const int w = s->watch;
+  watched_[w] = watched_.back();
+  slots_[watched_[w].slot].watch = w;
+  watched_.pop_back();
   *s = BodySlot{};
   freeSlots_.push_back(index);
   --liveBodies_;
@@ -333,12 +339,14 @@ void Physics::applyMass(int index) {
 
 void Physics::syncSlot(int index) {
   BodySlot& s = slots_[index];
-  SceneObject* obj = s.objectPtr;
-  if (!s.body || obj->transformVersion() == s.syncedVersion) return;
+  if (!s.body) return;
+  Watched& w = watched_[s.watch];
+  SceneObject* obj = w.object;
+  if (obj->transformVersion() == w.version) return;
   Vec3 p = obj->position();
   s.body->SetTransform(b2Vec2(p.x, p.y), obj->rotation() * kDeg2Rad);
   if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
-  s.syncedVersion = obj->transformVersion();
+  w.version = obj->transformVersion();
   Vec3 scale = obj->lossyScale();
   if (!(scale == s.syncedScale)) {
     s.syncedScale = scale;
@@ -347,9 +355,9 @@ void Physics::syncSlot(int index) {
 }
 
 void Physics::syncTransforms() {
-  const int n = static_cast<int>(slots_.size());
-  for (int i = 0; i < n; ++i)
-    if (slots_[i].body) syncSlot(i);
+  // Index loop: a rebuild never adds or removes bodies, but stay safe anyway.
+  for (std::size_t i = 0; i < watched_.size(); ++i)
+    if (watched_[i].object->transformVersion() != watched_[i].version) syncSlot(watched_[i].slot);
 }
 
 void Physics::beforeFrame(World& world) {
@@ -359,11 +367,12 @@ void Physics::beforeFrame(World& world) {
   b2_->Step(dt, kVelocityIterations, kPositionIterations);
   for (auto& s : slots_) {
     if (!s.body || s.body->GetType() == b2_staticBody || !s.body->IsAwake()) continue;
-    SceneObject* obj = s.objectPtr;
+    Watched& w = watched_[s.watch];
+    SceneObject* obj = w.object;
     b2Vec2 p = s.body->GetPosition();
     obj->setPosition({p.x, p.y, obj->position().z});
     obj->setRotation(s.body->GetAngle() * kRad2Deg);
-    s.syncedVersion = obj->transformVersion();
+    w.version = obj->transformVersion();
   }
 }
 

@@ -85,14 +85,19 @@ class Physics final : public WorldSystem {
   struct BodySlot {
     b2Body* body = nullptr;
     ObjectId object;
-    // Safe to keep: a slot is released from its components' onDisable, which
-    // always runs before their object goes.
-    SceneObject* objectPtr = nullptr;
     ComponentId rigidBody;            // none: the body is static
     std::vector<ComponentId> colliders;
-    // The object's transformVersion the body was last brought to (or wrote).
-    std::uint32_t syncedVersion = 0;
+    int watch = -1;                   // its entry in watched_
     Vec3 syncedScale{1, 1, 1};
+  };
+  // The transform walk before every query reads only this dense list.
+  struct Watched {
+    // Safe to keep: a slot is released from its components' onDisable, which
+    // always runs before their object goes.
+    SceneObject* object;
+    // The object's transformVersion the body was last brought to (or wrote).
+    std::uint32_t version;
+    int slot;
   };
 
   int acquireBody(SceneObject& obj);
@@ -113,6 +118,7 @@ class Physics final : public WorldSystem {
   World& world_;
   std::unique_ptr<b2World> b2_;
   std::vector<BodySlot> slots_;
+  std::vector<Watched> watched_;
   std::vector<int> freeSlots_;
   std::unordered_map<ObjectId, int> slotOfObject_;
   std::size_t liveBodies_ = 0;
