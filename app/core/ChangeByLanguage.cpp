@@ -2,6 +2,9 @@
 
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace Nuvra::Module::Core {
 
@@ -18,10 +21,21 @@ void ChangeByLanguage::onDisable() {
   token_ = 0;
 }
 
-void TextByLanguage::onCreate() { text = get<UiText>(); }
+void TextByLanguage::onCreate() { text = get<plat::Text>(); }
 
 void TextByLanguage::UpdateByLanguage(ELanguage language) {
-  if (UiText* t = text.get()) t->SetText(DataManager::GetWord(key, language));
+  if (plat::Text* t = text.get()) t->setText(DataManager::GetWord(key, language));
+}
+
+void UpdateSpriteByLanguage::onCreate() {
+  image = get<plat::Image>();
+  spriteRenderer = get<plat::Sprite>();
+}
+
+void UpdateSpriteByLanguage::UpdateByLanguage(ELanguage language) {
+  const plat::Asset<plat::Picture>& pic = language == ELanguage::Korean ? korSprite : engSprite;
+  if (plat::Image* i = image.get()) i->setPicture(pic);
+  else if (plat::Sprite* s = spriteRenderer.get()) s->setPicture(pic);
 }
 
 }  // namespace Nuvra::Module::Core

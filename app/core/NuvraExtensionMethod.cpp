@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace Nuvra::Module::Core {
 namespace {
@@ -58,6 +59,14 @@ void NuvraExtensionMethod::FadeChildren(plat::SceneObject& obj, float alpha, flo
     plat::tweenColor(
         s, [](const plat::Sprite& x) { return x.color; }, [](plat::Sprite& x, plat::Color c) { x.color = c; },
         s->color.withAlpha(alpha), fadeTime, plat::kAxisW)
+        .tag(&obj);
+  }
+  std::vector<plat::UIGraphic*> graphics;  // UI images and texts
+  obj.getAllInChildren(graphics, true);
+  for (auto* g : graphics) {
+    plat::tweenColor(
+        g, [](const plat::UIGraphic& x) { return x.color; }, [](plat::UIGraphic& x, plat::Color c) { x.color = c; },
+        g->color.withAlpha(alpha), fadeTime, plat::kAxisW)
         .tag(&obj);
   }
   std::vector<plat::FrameClip*> clips;

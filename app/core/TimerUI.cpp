@@ -16,12 +16,12 @@ std::string TimerUI::Format(float seconds) {
 
 void TimerUI::onFrame() {
   Timer* t = timer.get();
-  UiText* label = timerText.get();
+  plat::Text* label = timerText.get();
   if (!t || !label) return;
   const int whole = t->CurTime > 0 ? static_cast<int>(std::floor(t->CurTime)) : 0;
   if (whole == shown_ && !label->text.empty()) return;
   shown_ = whole;
-  label->SetText(Format(t->CurTime));
+  label->setText(Format(t->CurTime));
 }
 
 }  // namespace Nuvra::Module::Core

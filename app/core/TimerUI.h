@@ -2,14 +2,14 @@
 #include <string>
 
 #include "app/core/Timer.h"
-#include "app/core/UiText.h"
+#include "platform/ui/Text.h"
 
 namespace Nuvra::Module::Core {
 
 // Shows a timer's remaining time as "mm:ss" (seconds truncated).
 class TimerUI : public plat::Component {
  public:
-  plat::Ref<UiText> timerText;
+  plat::Ref<plat::Text> timerText;
   plat::Ref<Timer> timer;
 
   void SetTimer(Timer* t) { timer = t; }

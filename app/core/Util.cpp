@@ -5,6 +5,10 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 
 namespace Nuvra::Module::Core {
 
@@ -17,7 +21,9 @@ float Util::ProbeTimeout() { return g_probeTimeout; }
 
 void Util::onCreate() {
   PersistentSingleton<Util>::onCreate();
-  DarkImage* dark = CreateDarkObj("ScreenSpaceOverlay", 2147483647, 0);
+  plat::Image* dark = CreateDarkObj("ScreenSpaceOverlay", 2147483647, 0);
+  // Only a picture: a transparent overlay must not swallow the taps meant for popups.
+  dark->raycastTarget = false;
   dark->object().setParent(&object(), false);
   fadeDarkObj = dark;
 }
@@ -48,7 +54,7 @@ void Util::FadeIn(float fadeTime, std::function<void()> endAction) {
 plat::Task Util::CFade() {
   isFading = true;
   while (true) {
-    DarkImage* img = fadeDarkObj.get();
+    plat::Image* img = fadeDarkObj.get();
     if (!img) {
       // The overlay is gone (its scene object was destroyed): nothing to fade.
       isFading = false;
@@ -70,13 +76,18 @@ plat::Task Util::CFade() {
   }
 }
 
-DarkImage* Util::CreateDarkObj(const std::string& layerName, int order, float darkness) {
+plat::Image* Util::CreateDarkObj(const std::string& layerName, int order, float darkness) {
   plat::World& w = plat::World::current();
-  plat::SceneObject* obj = w.createObject("Dark Canvas");
-  DarkImage* img = obj->add<DarkImage>();
-  img->sortingLayer = layerName;
-  img->sortingOrder = order;
+  plat::SceneObject* obj = w.createInactiveObject("Dark Canvas");
+  auto* canvas = obj->add<plat::Canvas>();
+  canvas->renderMode = plat::CanvasRenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = plat::Camera::main(w);
+  canvas->setSortingLayer(layerName);
+  canvas->sortingOrder = order;
+  obj->add<plat::UIRect>()->setStretch();
+  auto* img = obj->add<plat::Image>();
   img->color = plat::Color(0, 0, 0, darkness);
+  obj->setActive(true);
   return img;
 }
 

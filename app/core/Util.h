@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/DarkImage.h"
 #include "app/core/Singleton.h"
 #include "platform/core/Math.h"
 
@@ -13,6 +12,7 @@ namespace plat {
 class Camera;
 class Collider;
 class Picture;
+class Image;
 }  // namespace plat
 
 namespace Nuvra::Module::Core {
@@ -33,7 +33,7 @@ class Util : public PersistentSingleton<Util> {
   static constexpr float PROBE_TIMEOUT_SECONDS = 5.0f;
 
   // --- screen fade
-  plat::Ref<DarkImage> fadeDarkObj;
+  plat::Ref<plat::Image> fadeDarkObj;
   bool isFading = false;
   bool isFadeOut = false;
   std::function<void()> fadeEndAction;
@@ -43,8 +43,9 @@ class Util : public PersistentSingleton<Util> {
   void FadeOut(float fadeTime, std::function<void()> endAction = {});
   void FadeIn(float fadeTime, std::function<void()> endAction = {});
   plat::Task CFade();
-  // A full-screen black layer of the given darkness (alpha), in the current scene.
-  static DarkImage* CreateDarkObj(const std::string& layerName, int order, float darkness);
+  // A "Dark Canvas" object: a screen-space canvas on the given sorting layer
+  // and order with a full-screen black image of alpha darkness, in the current scene.
+  static plat::Image* CreateDarkObj(const std::string& layerName, int order, float darkness);
 
   // --- connectivity
   static bool internetConnection;

@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
 #include "tests/testkit/app/ShellTest.h"
 
 using namespace Nuvra::Module::Core;
@@ -95,6 +96,7 @@ TEST_F(ExtensionTest, SubtreeOperationsIncludeInactiveDescendants) {
   auto* deep = world().createObject("deep", hidden)->add<plat::Sprite>();
   auto* top = root->add<plat::Sprite>();
   auto* clip = clipOn(world().createObject("clip", root), 10);
+  auto* label = world().createObject("label", hidden)->add<plat::Text>();
 
   X::SetChildrenAlpha(*root, 0.3f);
   EXPECT_FLOAT_EQ(deep->color.a, 0.3f);
@@ -112,6 +114,7 @@ TEST_F(ExtensionTest, SubtreeOperationsIncludeInactiveDescendants) {
   h.stepSeconds(0.6f);
   EXPECT_FLOAT_EQ(deep->color.a, 0.0f);
   EXPECT_FLOAT_EQ(clip->tint().a, 0.0f);
+  EXPECT_FLOAT_EQ(label->color.a, 0.0f);
   EXPECT_FLOAT_EQ(top->color.r, 1.0f) << "colour channels stay";
 
   X::FadeChildren(*root, 1.0f, 1.0f);

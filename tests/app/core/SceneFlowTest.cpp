@@ -13,6 +13,9 @@
 #include "app/core/ShellPorts.h"
 #include "app/core/Util.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 #include "tests/testkit/app/ShellTest.h"
 
 using namespace Nuvra::Module::Core;
@@ -177,17 +180,25 @@ TEST_F(SceneFlowTest, FadeTakesItsTimeStandsStillWhilePausedAndTurnsAround) {
 
 TEST_F(SceneFlowTest, FadeOverlayAndDarkLayers) {
   Util* util = Util::Instance();
-  DarkImage* overlay = util->fadeDarkObj.get();
+  plat::Image* overlay = util->fadeDarkObj.get();
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->object().name(), "Dark Canvas");
   EXPECT_EQ(overlay->object().parent(), &util->object());
-  EXPECT_EQ(overlay->sortingLayer, "ScreenSpaceOverlay");
-  EXPECT_EQ(overlay->sortingOrder, 2147483647);
+  auto* canvas = overlay->object().get<plat::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->sortingLayerName(), "ScreenSpaceOverlay");
+  EXPECT_EQ(canvas->sortingOrder, 2147483647);
+  EXPECT_EQ(canvas->renderMode, plat::CanvasRenderMode::ScreenSpaceCamera);
   EXPECT_EQ(overlay->color, plat::Color(0, 0, 0, 0));
+  EXPECT_FALSE(overlay->raycastTarget) << "an invisible overlay lets popups be tapped";
+  auto* rect = overlay->object().get<plat::UIRect>();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->anchorMin(), plat::Vec2(0, 0));
+  EXPECT_EQ(rect->anchorMax(), plat::Vec2(1, 1));
 
-  DarkImage* dim = Util::CreateDarkObj("WorldUI", 1, 0.7f);
+  plat::Image* dim = Util::CreateDarkObj("WorldUI", 1, 0.7f);
   EXPECT_EQ(dim->color, plat::Color(0, 0, 0, 0.7f));
-  EXPECT_EQ(dim->sortingLayer, "WorldUI");
+  EXPECT_EQ(dim->object().get<plat::Canvas>()->sortingLayerName(), "WorldUI");
   EXPECT_NE(dim->object().scene(), plat::kPersistentScene);
 }
 

@@ -11,6 +11,10 @@
 #include "app/core/GameSceneController.h"
 #include "app/core/TableError.h"
 #include "app/core/XmlManager.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/testkit/app/ShellTest.h"
 
 using namespace Nuvra::Module::Core;
@@ -178,7 +182,7 @@ TEST_F(TablesTest, LanguageTextFollowsWhileEnabledAndCatchesUpWhenEnabledAgain) 
   write("words", R"(<data><w key="hi" korWord="안녕" engWord="Hello"/></data>)");
   write("popups", "<data/>");
   plat::SceneObject* label = world().createObject("Label");
-  auto* text = label->add<UiText>();
+  auto* text = label->add<plat::Text>();
   auto* byLang = label->add<TextByLanguage>();
   byLang->key = "hi";
   byLang->setEnabled(false);
@@ -191,6 +195,34 @@ TEST_F(TablesTest, LanguageTextFollowsWhileEnabledAndCatchesUpWhenEnabledAgain) 
   EXPECT_EQ(text->text, "Hello");
   byLang->setEnabled(true);
   EXPECT_EQ(text->text, "안녕");
+}
+
+TEST_F(TablesTest, LanguagePicturePrefersTheImageThenTheSpriteThenNothing) {
+  auto kor = std::make_shared<plat::Picture>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+  auto eng = std::make_shared<plat::Picture>(1, 1, std::vector<std::uint8_t>{5, 6, 7, 8});
+  auto make = [&](plat::SceneObject* o) {
+    o->setActive(false);
+    auto* u = o->add<UpdateSpriteByLanguage>();
+    u->korSprite = plat::Asset<plat::Picture>(kor, "kor");
+    u->engSprite = plat::Asset<plat::Picture>(eng, "eng");
+    o->setActive(true);
+    return u;
+  };
+  plat::SceneObject* both = world().createObject("both");
+  auto* image = both->add<plat::Image>();
+  auto* sprite = both->add<plat::Sprite>();
+  make(both);
+  plat::SceneObject* onlySprite = world().createObject("sprite");
+  auto* sprite2 = onlySprite->add<plat::Sprite>();
+  make(onlySprite);
+  make(world().createObject("neither"));  // nothing to set: no crash
+
+  EXPECT_EQ(image->picture.get(), kor.get());
+  EXPECT_EQ(sprite->picture().get(), nullptr) << "the image takes it, the sprite is left alone";
+  EXPECT_EQ(sprite2->picture().get(), kor.get());
+  GameManager::Instance()->SetLanguage(static_cast<ELanguage>(5));
+  EXPECT_EQ(image->picture.get(), eng.get()) << "any language but Korean shows the English picture";
+  EXPECT_EQ(sprite2->picture().get(), eng.get());
 }
 
 }  // namespace

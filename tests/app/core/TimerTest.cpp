@@ -8,6 +8,7 @@
 #include "app/core/Timer.h"
 #include "app/core/TimerEventTrigger.h"
 #include "app/core/TimerUI.h"
+#include "platform/ui/Text.h"
 #include "tests/testkit/app/ShellTest.h"
 
 using namespace Nuvra::Module::Core;
@@ -104,7 +105,7 @@ TEST_F(TimerTest, TimerTextShowsWholeMinutesAndSeconds) {
   for (auto& [t, text] : cases) EXPECT_EQ(TimerUI::Format(t), text) << t;
 
   auto* ui = world().createObject("Clock")->add<TimerUI>();
-  auto* label = ui->object().add<UiText>();
+  auto* label = ui->object().add<plat::Text>();
   ui->timerText = label;
   timer->maxTime = 65.7f;
   timer->StartTimer();
