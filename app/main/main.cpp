@@ -13,10 +13,12 @@
 #include "app/core/GameManager.h"
 #include "app/main/CommandLine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/clip/ClipTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/PointerInput.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
@@ -28,6 +30,9 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIInputLink.h"
+#include "platform/ui/UiTypes.h"
 
 namespace {
 
@@ -43,7 +48,13 @@ bool displayAvailable() {
 }
 
 // Every module's scene types, in one explicit list.
-void registerTypes() { plat::registerRenderTypes(plat::types()); }
+void registerTypes() {
+  plat::TypeRegistry& r = plat::types();
+  plat::registerRenderTypes(r);
+  plat::registerUiTypes(r);
+  plat::registerClipTypes(r);
+  plat::registerPhysicsTypes(r);
+}
 
 // Until the content has its own first scene: the start-up component and a camera.
 void buildFirstSceneInCode(plat::World& world) {
@@ -123,6 +134,8 @@ int run(const CommandLine& cl) {
     plat::Camera* cam = plat::Camera::main(world);
     return cam ? cam->worldToScreen(p) : plat::Vec2{p.x, p.y};
   });
+  auto& ui = engine.own<plat::UIEventSystem>(world);
+  engine.own<plat::UIInputLink>(ui, pointers);
   engine.sdlEvent.add([&engine, &pointers](const SDL_Event& e) {
     pointers.setScreenSize(engine.renderer().outputSize());
     pointers.handleSdlEvent(e);
