@@ -80,6 +80,29 @@ TEST_F(LoaderTest, AssetsNothingHoldsAreFreedAfterALoad) {
   EXPECT_FALSE(Resources::isCached<TextAsset>("Xml/hello"));
 }
 
+// Sees, when its scene wakes up, whether the scene before it is still there.
+class Witness : public Component {
+ public:
+  bool sawPrevious = true;
+  std::uint64_t startFrame = 0;
+
+ protected:
+  void onCreate() override { sawPrevious = world().findObject("SmallRoot") != nullptr; }
+  void onStart() override { startFrame = world().time.frameCount; }
+};
+
+TEST_F(LoaderTest, TheOldSceneIsGoneBeforeTheNewOneWakesUpAndStartsInTheActivationFrame) {
+  types().component<Witness>("Witness");
+  loader.loadNow("Small");
+  SceneDesc d = parseSceneText(R"({"objects":[{"name":"W","components":[{"type":"Witness"}]}]})", "w.scene.json");
+  SceneId id = loader.activate("W", d);
+  auto* w = world().findObject("W")->get<Witness>();
+  EXPECT_FALSE(w->sawPrevious);
+  EXPECT_EQ(world().activeScene(), id);
+  h.stepFrames(1);
+  EXPECT_EQ(w->startFrame, world().time.frameCount);
+}
+
 struct FailCase {
   const char* scene;
   const char* message;
