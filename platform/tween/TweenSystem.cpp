@@ -183,6 +183,10 @@ Tween TweenSystem::create(TweenSpec spec) {
   s.shape = spec.shape;
   s.channels = std::min<std::uint8_t>(spec.channels, 4);
   s.mask = spec.mask;
+  s.fullMask = (s.mask & ((1u << s.channels) - 1)) == ((1u << s.channels) - 1);
+  s.plainStep = s.fullMask && s.shape == TweenShape::Lerp &&
+                (s.property == TweenProperty::Position || s.property == TweenProperty::LocalPosition ||
+                 s.property == TweenProperty::LocalScale);
   s.duration = std::isfinite(spec.duration) ? std::max(0.0f, spec.duration) : 0.0f;
   s.invDuration = s.duration > 0 ? 1.0 / s.duration : 0.0;
   for (int c = 0; c < 4; ++c) s.to[c] = spec.to[c];
@@ -338,16 +342,25 @@ void TweenSystem::shakeOffset(TweenSlot& s, std::int64_t loop, float u, float* o
   out[2] = out[3] = 0;
 }
 
+namespace {
+// Eased progress of loop `loop` at u, counted in whole changes from the start value.
+template <class Slot>
+inline float progressOf(const Slot& s, std::int64_t loop, float u, float& eased) {
+  const bool back = s.loopType == LoopType::Yoyo && (loop & 1);
+  eased = plat::evaluate(s.ease, back ? 1 - u : u);
+  return (s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f) + eased;
+}
+}  // namespace
+
 void TweenSystem::applyShape(std::uint32_t i, void* target, std::int64_t loop, float u) {
   TweenSlot& s = tweens_[i];
   float v[4];
   switch (s.shape) {
     case TweenShape::Lerp:
     case TweenShape::Jump: {
-      const bool back = s.loopType == LoopType::Yoyo && (loop & 1);
-      const float p = plat::evaluate(s.ease, back ? 1 - u : u);
-      const float base = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
-      for (int c = 0; c < s.channels; ++c) v[c] = s.from[c] + s.change[c] * (base + p);
+      float p = 0;
+      const float k = progressOf(s, loop, u, p);
+      for (int c = 0; c < s.channels; ++c) v[c] = s.from[c] + s.change[c] * k;
       if (s.shape == TweenShape::Jump) v[1] += s.amount * std::fabs(std::sin(kPi * s.count * p));
       writeValue(i, target, v, s.mask);
       return;
@@ -380,13 +393,25 @@ TweenSystem::Status TweenSystem::evaluate(std::uint32_t i, double t) {
   const double d = s.duration;
   if (d <= 0) return evaluateLoop(i, s.loops > 0 ? s.loops - 1 : s.loopsDone, 1, s.loops > 0);
   if (s.loops > 0 && t >= d * s.loops - kEndEpsilon) return evaluateLoop(i, s.loops - 1, 1, true);
-  const double q = std::max(0.0, t) / d;
-  const auto loop = static_cast<std::int64_t>(std::floor(q));
+  const double q = std::max(0.0, t) * s.invDuration;
+  const auto loop = q < 1 ? std::int64_t{0} : static_cast<std::int64_t>(std::floor(q));
   return evaluateLoop(i, loop, static_cast<float>(q - static_cast<double>(loop)), false);
 }
 
 TweenSystem::Status TweenSystem::evaluateLoop(std::uint32_t i, std::int64_t loop, float u, bool ended) {
   TweenSlot* s = &tweens_[i];
+  if (s->plainStep && !ended && loop == s->loopsDone && s->duration > 0 && s->started) {
+    // The common case, without the general path's read-backs and loop bookkeeping.
+    auto* o = static_cast<SceneObject*>(resolveTarget(*s));
+    if (!o) return Status::Lost;
+    float p = 0;
+    const float k = progressOf(*s, loop, u, p);
+    const Vec3 v{s->from[0] + s->change[0] * k, s->from[1] + s->change[1] * k, s->from[2] + s->change[2] * k};
+    if (s->property == TweenProperty::Position) o->setPosition(v);
+    else if (s->property == TweenProperty::LocalPosition) o->setLocalPosition(v);
+    else o->setLocalScale(v);
+    return Status::Running;
+  }
   const std::uint32_t gen = s->generation;
   void* target = nullptr;
   if (s->hasTarget) {
@@ -573,11 +598,12 @@ bool TweenSystem::runSegment(std::uint32_t i, bool backward, double a, double b)
     for (std::size_t k = 0; k < n; ++k) {
       const SeqItem& it = seqs_[i].items[k];
       const double st = it.start, en = it.start + it.span;
+      if (b < st) break;  // sorted by start: nothing later is reached either
       if (it.tween == kNone) {
-        if (a < st && st <= b && !callItem(k)) return false;
+        if (a < st && !callItem(k)) return false;
         continue;
       }
-      if (b < st || a >= en) continue;
+      if (a >= en) continue;
       if (!evalNested(i, gen, k, std::min(b, en) - st, true)) return false;
     }
     return true;
@@ -625,7 +651,9 @@ bool TweenSystem::advanceSequence(std::uint32_t i, double t, bool forceEnd) {
     ended = true;
     target = loops - 1;
   } else {
-    target = static_cast<std::int64_t>(std::floor(t / d));
+    // Usually still in the loop it was in last step: no division needed.
+    const double loopStart = static_cast<double>(s->loopsDone) * d;
+    target = t >= loopStart && t < loopStart + d ? s->loopsDone : static_cast<std::int64_t>(std::floor(t / d));
     q = t - static_cast<double>(target) * d;
   }
   int ran = 0;

@@ -137,28 +137,31 @@ class TweenSystem : public WorldSystem {
     std::uint32_t index;
     std::uint32_t generation;
   };
-  // Hot data of one tween; callbacks live apart in TweenCold.
+  // One tween. The fields a plain step reads come first, so a step touches
+  // two cache lines; callbacks live apart in TweenCold.
   struct TweenSlot {
     std::uint32_t generation = 0;
-    bool live = false;
+    bool live = false, paused = false, started = false, inLoops = false;
+    bool unscaled = false, hasTarget = false, targetIsComponent = false, relative = false;
+    bool fullMask = false;   // every channel is written: no read-back needed
+    bool plainStep = false;  // an eased move or scale of a whole vector: the short path
     TweenProperty property = TweenProperty::None;
     TweenShape shape = TweenShape::Lerp;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
-    bool relative = false, unscaled = false, paused = false, started = false;
-    bool targetIsComponent = false, hasTarget = false;
     std::uint8_t channels = 0, mask = 0;
     std::int32_t loops = 1;  // -1: endless
-    bool inLoops = false;  // past its delay: loopTime counts
-    std::int64_t loopsDone = 0;
-    float duration = 0, delay = 0;
+    float duration = 0;
     double invDuration = 0;
     double loopTime = 0;  // seconds into the current loop (top-level tweens)
-    double elapsed = 0;  // seconds of delay waited
+    std::int64_t loopsDone = 0;
     SlotId target;
+    float from[4] = {}, change[4] = {};
     ObjectId link;
     std::uint32_t sequence = kNone;  // owning sequence, if any
-    float from[4] = {}, to[4] = {}, change[4] = {};
+    float delay = 0;
+    double elapsed = 0;  // seconds of delay waited
+    float to[4] = {};
     float offset[4] = {};  // punch and shake: what was added last step
     float segFrom[2] = {}, segTo[2] = {};
     std::int64_t segment = -1;
