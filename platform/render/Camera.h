@@ -50,7 +50,6 @@ class Camera : public Component {
   void onDisable() override;
 
  private:
-  bool registered_ = false;
   friend class RenderSystem;
 };
 

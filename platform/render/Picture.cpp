@@ -14,6 +14,8 @@ namespace plat {
 
 namespace {
 std::atomic<std::uint64_t> nextPictureId{1};
+constexpr int kMaxSide = 8192;
+constexpr std::int64_t kMaxPixels = 4096LL * 4096;
 }
 
 Picture::Picture() : id_(nextPictureId++) {}
@@ -41,6 +43,12 @@ std::shared_ptr<Picture> Picture::fromBytes(std::string_view bytes, std::string 
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
     throw std::runtime_error("not a picture" + (nameForErrors.empty() ? "" : ": " + nameForErrors));
   int w = 0, h = 0, n = 0;
+  // Refuse oversized pictures before decoding: a small download must not
+  // become gigabytes of pixels.
+  if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n) &&
+      (w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxPixels))
+    throw std::runtime_error("picture too large (" + std::to_string(w) + " x " + std::to_string(h) + ")" +
+                             (nameForErrors.empty() ? "" : ": " + nameForErrors));
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                         &w, &h, &n, 4);
   if (!data) {

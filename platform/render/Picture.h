@@ -23,7 +23,8 @@ class Picture : public std::enable_shared_from_this<Picture> {
   Picture();
   Picture(int width, int height, std::vector<std::uint8_t> rgba);
 
-  // Decodes PNG bytes (any format the decoder reads); throws std::runtime_error on bad data.
+  // Decodes PNG bytes (any format the decoder reads); throws std::runtime_error
+  // on bad data and on pictures over 8192 pixels a side or 16M pixels.
   static std::shared_ptr<Picture> fromBytes(std::string_view bytes, std::string nameForErrors = {});
   // The magenta square shown for a missing or broken picture.
   static std::shared_ptr<Picture> placeholder();

@@ -196,7 +196,8 @@ void RenderSystem::render() {
     Rect pr = cam->pixelRect(out);
     SDL_Rect vp{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(out.y - pr.y - pr.h)),
                 static_cast<int>(std::lround(pr.w)), static_cast<int>(std::lround(pr.h))};
-    if (vp.w <= 0 || vp.h <= 0) continue;
+    Vec2 half = cam->halfExtents();
+    if (vp.w <= 0 || vp.h <= 0 || !(half.x > 0) || !(half.y > 0)) continue;  // nothing to see (or a bad size)
     if (cam->clear == Camera::Clear::SolidColor) {
       const Color& bg = cam->backgroundColor;
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);

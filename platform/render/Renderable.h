@@ -32,7 +32,6 @@ class Renderable : public Component {
 
  private:
   int sortingLayer_ = 0;
-  bool registered_ = false;
   friend class RenderSystem;
 };
 

@@ -38,7 +38,6 @@ class SpriteMask : public Component {
 
  private:
   Asset<Picture> picture_;
-  bool registered_ = false;
   friend class RenderSystem;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -211,6 +212,66 @@ TEST_F(RenderTest, MaskShowsSpriteOnlyInsideAndActsOnlyInItsGroup) {
   EXPECT_TRUE(colourIs(at({4.5f, 0}), kBg));
 }
 
+TEST_F(RenderTest, MasksOfOneGroupUniteAndACustomRangeLimitsThem) {
+  SceneObject* root = world().createObject("piece");
+  root->add<SortingGroup>();
+  auto addMask = [&](Vec3 at) {
+    SceneObject* m = world().createObject("mask", root);
+    m->setLocalPosition(at);
+    return m->add<SpriteMask>(solid(100, 100, Color{1, 1, 1, 1}));  // one unit square
+  };
+  addMask({-2, 0, 0});
+  SpriteMask* right = addMask({2, 0, 0});
+  Sprite* img = sprite("img", solid(600, 100, kRed), {}, root);
+  img->maskInteraction = MaskInteraction::VisibleInsideMask;
+  img->sortingOrder = 5;
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({-2, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({2, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({0, 0}), kBg));
+
+  struct Case {
+    int back, front;
+    bool inRange;
+  };
+  for (Case c : {Case{4, 5, true}, Case{5, 9, false}, Case{0, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << "range (" << c.back << ", " << c.front << "]");
+    right->customRange = true;
+    right->backOrder = c.back;
+    right->frontOrder = c.front;
+    h.stepFrames(1);
+    EXPECT_TRUE(colourIs(at({-2, 0}), kRed)) << "the other mask still acts";
+    EXPECT_TRUE(colourIs(at({2, 0}), c.inRange ? kRed : kBg));
+  }
+}
+
+TEST_F(RenderTest, SkewedQuadsAndClipRectangles) {
+  // A unit square rotated 45° under a parent stretched 2 × 1: a rhombus
+  // reaching ±1.41 on x and ±0.71 on y.
+  SceneObject* parent = world().createObject("stretch");
+  parent->setLocalScale({2, 1, 1});
+  Sprite* s = sprite("diamond", solid(100, 100, kRed), {}, parent);
+  s->object().setLocalRotation(45);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({1.2f, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({0, 0.6f}), kRed));
+  EXPECT_TRUE(colourIs(at({0.8f, 0.5f}), kBg));
+  EXPECT_TRUE(colourIs(at({0, 0.9f}), kBg));
+
+  DrawItem clipped;
+  clipped.space = DrawSpace::Screen;
+  clipped.size = {200, 100};
+  clipped.pivot = {0, 0};
+  clipped.color = kGreen;
+  clipped.clipped = true;
+  clipped.clip = Rect{20, 20, 30, 30};  // screen pixels, origin bottom-left
+  rs.frameItems().submit(clipped, nullptr);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(surface.probe(30, 70), kGreen));
+  EXPECT_TRUE(colourIs(surface.probe(10, 70), kBg));
+  EXPECT_TRUE(colourIs(surface.probe(30, 40), kBg));
+}
+
 TEST_F(RenderTest, TintAlphaAndFlip) {
   Sprite* s = sprite("s", halves(200, 100, kRed, kBlue));
   h.stepFrames(1);
@@ -375,6 +436,15 @@ TEST_F(PictureFilesTest, PngLoadsAtHundredPixelsPerUnitUnlessItsSideFileSaysOthe
   h.log().lines.clear();
   EXPECT_TRUE(Resources::load<Picture>("Art/bad")->isPlaceholder);
   EXPECT_TRUE(h.log().contains("pixelsPerUnit"));
+}
+
+TEST_F(PictureFilesTest, OversizedPicturesAreRefusedBeforeDecoding) {
+  std::vector<std::uint8_t> px(9000 * 2 * 4, 255);
+  ASSERT_TRUE(stbi_write_png((dir / "Art/wide.png").string().c_str(), 9000, 2, 4, px.data(), 9000 * 4));
+  EXPECT_THROW(Picture::fromBytes(Resources::readFile(dir / "Art/wide.png")), std::runtime_error);
+  h.log().lines.clear();
+  EXPECT_TRUE(Resources::load<Picture>("Art/wide")->isPlaceholder);
+  EXPECT_TRUE(h.log().contains("too large"));
 }
 
 TEST_F(PictureFilesTest, ScreenshotIsAPngOfTheFrame) {
