@@ -61,11 +61,12 @@ void AudioSystem::checkOutput(float unscaledDt) {
   if (options_.output != AudioOptions::Output::Device) return;
   if (!output_->isNull()) {
     if (!output_->lost()) return;
-    Log::error("Audio device " + output_->name() + " was lost");
+    const std::string gone = output_->name();
     output_.reset();
     sinceProbe_ = 0;
     // The voices keep their places: playback goes on where it was.
-    if (!tryDevice(true)) useNull();
+    if (!tryDevice(false)) useNull();
+    Log::error("Audio device " + gone + " was lost: sound goes to " + output_->name());
     return;
   }
   sinceProbe_ += unscaledDt;

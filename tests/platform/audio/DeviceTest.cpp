@@ -98,7 +98,8 @@ TEST(AudioDevice, LostDeviceMovesPlaybackToTheNextDeviceOrTheNullOne) {
   script.unplugged = true;
   h.stepFrames(1);
   EXPECT_FALSE(audio.onDevice());
-  EXPECT_TRUE(h.log().contains("was lost"));
+  EXPECT_TRUE(h.log().contains("Audio device fake 1 was lost: sound goes to null"));
+  EXPECT_EQ(h.log().errorCount(), 1u);
   EXPECT_TRUE(s->isPlaying());
   EXPECT_NEAR(s->time(), 4.0 / 30, 1e-3) << "the place is kept";
 
