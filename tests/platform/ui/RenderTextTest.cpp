@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Text.h"
@@ -99,4 +100,23 @@ TEST_F(UIRender, MissingFontLogsOneLineAndDrawsNothing) {
   EXPECT_EQ(h.log().count(Fonts::kMissingFontLine), 1u);
   EXPECT_EQ(t->rendered(), nullptr);
   EXPECT_EQ(litPixels(0, 0, 320, 180), 0);
+}
+
+TEST_F(UIRender, CameraCanvasFillsOnlyTheCamerasViewport) {
+  auto* camObj = world().createObject("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->add<Camera>();
+  cam->viewport = {0.25f, 0, 0.5f, 1};  // bars at the sides
+  cam->backgroundColor = Color::black();
+  auto* obj = world().createObject("Canvas");
+  obj->add<UIRect>();
+  obj->add<Canvas>();
+  auto* fill = world().createObject("Fill", obj);
+  fill->add<UIRect>()->setStretch();
+  fill->add<Image>()->color = {0, 1, 0, 1};
+  h.stepFrames(1);
+  EXPECT_GT(surface->probe(160, 90).g, 0.95f);
+  EXPECT_GT(surface->probe(82, 5).g, 0.95f);   // just inside the viewport
+  EXPECT_LT(surface->probe(75, 90).g, 0.05f);  // in the bar
+  EXPECT_LT(surface->probe(245, 90).g, 0.05f);
 }
