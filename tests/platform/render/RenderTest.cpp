@@ -8,6 +8,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SortingGroup.h"
@@ -15,6 +16,9 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "tests/testkit/Headless.h"
 
 using namespace plat;
@@ -463,6 +467,43 @@ TEST_F(PictureFilesTest, ScreenshotIsAPngOfTheFrame) {
   h.log().lines.clear();
   EXPECT_FALSE(surface.savePng(dir / "shots" / "frame.png" / "inside-a-file.png"));
   EXPECT_EQ(h.log().errorCount(), 1u);
+}
+
+TEST_F(PictureFilesTest, SceneFilesDescribeSpritesMasksGroupsAndCameras) {
+  registerRenderTypes(types());
+  std::filesystem::create_directories(dir / "scenes");
+  cam->setEnabled(false);
+  surface.resize(40, 20);
+  h.stepFrames(1);
+  ASSERT_TRUE(surface.savePng(dir / "Art/tile.png"));  // a 40 × 20 picture of the background colour
+  write("scenes/Drawn.scene.json", R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "fields": {"orthographicSize": 2, "viewport": {"x": 0, "y": 0, "w": 0.5, "h": 1},
+                                                  "backgroundColor": "#FF0000"}}]},
+    {"name": "Piece", "components": [{"type": "SortingGroup", "fields": {"sortingLayer": "WorldUI", "sortingOrder": 3}}],
+     "children": [
+       {"name": "mask", "components": [{"type": "SpriteMask", "fields": {"sprite": "Art/tile", "alphaCutoff": 0.5}}]},
+       {"name": "img", "components": [{"type": "Sprite", "fields": {"sprite": "Art/tile", "color": [1, 1, 1, 0.5],
+          "flipX": true, "sortingOrder": -2, "maskInteraction": "VisibleInsideMask"}}]}]}]})");
+  SceneLoader loader(world());
+  loader.loadNow("Drawn");
+  Camera* main = Camera::main(world());
+  ASSERT_TRUE(main);
+  EXPECT_FLOAT_EQ(main->orthographicSize, 2);
+  EXPECT_EQ(main->viewport, (Rect{0, 0, 0.5f, 1}));
+  auto* g = world().findObject("Piece")->get<SortingGroup>();
+  EXPECT_EQ(g->sortingLayerName(), "WorldUI");
+  EXPECT_EQ(g->sortingOrder, 3);
+  auto* img = world().findObject("Piece")->find("img")->get<Sprite>();
+  ASSERT_TRUE(img->picture());
+  EXPECT_EQ(img->picture()->width(), 40);
+  EXPECT_TRUE(img->flipX);
+  EXPECT_EQ(img->maskInteraction, MaskInteraction::VisibleInsideMask);
+  EXPECT_FLOAT_EQ(img->color.a, 0.5f);
+
+  write("scenes/Bad.scene.json", R"({"objects": [{"name": "S", "components": [{"type": "Sprite",
+      "fields": {"maskInteraction": "Sometimes"}}]}]})");
+  EXPECT_THROW(loader.loadNow("Bad"), SceneError);
 }
 
 TEST(SortingLayersTest, ConfigFileGivesTheOrderAndBadInputFallsBack) {
