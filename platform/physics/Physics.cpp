@@ -400,6 +400,11 @@ void Physics::raycastAll(Vec2 origin, Vec2 direction, float maxDistance, std::ve
   overlapPoint(origin, scratchColliders_);
   for (Collider* c : scratchColliders_) out.push_back(RayHit{c, origin, -d, 0.0f});
   const std::size_t inside = out.size();
+  // All at distance 0: nearer the camera (smaller depth z) first, as a ray
+  // along the depth axis would meet them.
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), [](const RayHit& a, const RayHit& b) {
+    return a.collider->object().position().z < b.collider->object().position().z;
+  });
   if (d == Vec2{} || !(maxDistance > 0)) return;
   float length = std::isfinite(maxDistance) ? maxDistance : kDefaultRayLength;
   RayQuery q(world_, out, start, inside, length);

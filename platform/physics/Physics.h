@@ -59,8 +59,9 @@ class Physics final : public WorldSystem {
   std::vector<Collider*> overlapPoint(Vec2 p);
 
   // Every collider the ray crosses within maxDistance, nearest first; colliders
-  // that contain the origin come first, at distance 0. A zero direction hits
-  // just the colliders containing the origin. Appends to out.
+  // that contain the origin come first, at distance 0, ordered by depth (smaller
+  // z first: nearer a camera looking down the depth axis). A zero direction
+  // hits just the colliders containing the origin. Appends to out.
   void raycastAll(Vec2 origin, Vec2 direction, float maxDistance, std::vector<RayHit>& out);
   std::vector<RayHit> raycastAll(Vec2 origin, Vec2 direction, float maxDistance = kDefaultRayLength);
 

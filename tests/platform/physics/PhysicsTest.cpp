@@ -127,6 +127,17 @@ TEST_F(PhysicsTest, RayCastReturnsEveryHitNearestFirst) {
   auto down = physics().raycastAll({5, 0.5f}, {0, 0});
   ASSERT_EQ(down.size(), 1u);
   EXPECT_EQ(down[0].collider->object().name(), "mid");
+
+  // Stacked at one point, they come nearest the camera (smallest z) first,
+  // whatever order they were made in.
+  const float depths[] = {3, -2, 0, 1};
+  for (float z : depths) {
+    BoxCollider* b = box(("z" + std::to_string(static_cast<int>(z))).c_str(), {20, 0}, {1, 1});
+    b->object().setPosition({20, 0, z});
+  }
+  names.clear();
+  for (const auto& h : physics().raycastAll({20, 0}, {0, 0})) names.push_back(h.collider->object().name());
+  EXPECT_EQ(names, (Names{"z-2", "z0", "z1", "z3"}));
 }
 
 TEST_F(PhysicsTest, CollidersFollowTransformActiveStateAndEnabledFlag) {
