@@ -92,6 +92,9 @@ class Resources {
     auto p = loadErased(std::type_index(typeid(T)), name);
     return Asset<T>(std::static_pointer_cast<T>(p), std::string(name));
   }
+  // Untyped load (what a scene load uses to fetch the assets a file names
+  // before its objects exist); the handle keeps the asset cached.
+  static std::shared_ptr<void> preload(std::type_index type, std::string_view name) { return loadErased(type, name); }
   // Whether a file for the name exists under some root (nothing is loaded).
   template <class T>
   static bool exists(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneFile.h"
 
+#include <set>
+
 #include "platform/core/World.h"
 
 namespace plat {
@@ -138,7 +140,10 @@ const ObjectDesc* pick(const std::vector<ObjectDesc>& list, std::string_view seg
 
 class CheckContext final : public ReadContext {
  public:
-  explicit CheckContext(const SceneDesc& desc) : desc_(desc) {}
+  explicit CheckContext(SceneDesc& desc) : desc_(desc) {}
+  void noteAsset(std::type_index type, const std::string& name) override {
+    if (seen_.insert({type, name}).second) desc_.assets.emplace_back(type, name);
+  }
   void at(const std::string& path, std::string field) {
     path_ = &path;
     field_ = std::move(field);
@@ -171,7 +176,8 @@ class CheckContext final : public ReadContext {
   bool checkOnly() const override { return true; }
 
  private:
-  const SceneDesc& desc_;
+  SceneDesc& desc_;
+  std::set<std::pair<std::type_index, std::string>> seen_;
   const std::string* path_ = nullptr;
   std::string field_;
 };

@@ -38,6 +38,8 @@ struct SceneDesc {
   std::vector<ObjectDesc> roots;
   // live copies may refer to objects outside the copy by id
   bool allowsOutsideRefs = false;
+  // Every asset the fields name, once each, in file order.
+  std::vector<std::pair<std::type_index, std::string>> assets;
 
   // The object at a path ("Root/Child", "Root/Item[1]" for the second of
   // same-named siblings), or null. Sets *ambiguous when a plain segment

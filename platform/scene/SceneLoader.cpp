@@ -90,7 +90,7 @@ void SceneLoader::beforeFrame(World&) {
       }
       try {
         op->desc_ = op->parsed_.get();
-        *op->progress_ = 0.9f;
+        op->preloaded_.reserve(op->desc_->assets.size());
       } catch (const std::exception& e) {
         op->error_ = e.what();
         op->done_ = true;
@@ -100,6 +100,25 @@ void SceneLoader::beforeFrame(World&) {
         throw SceneError("scenes/" + op->name_ + ".scene.json", "", "", e.what());
       }
     }
+    const auto& assets = op->desc_->assets;
+    if (op->preloadNext_ < assets.size()) {
+      try {
+        for (std::size_t n = 0; n < preloadsPerFrame && op->preloadNext_ < assets.size(); ++n, ++op->preloadNext_)
+          op->preloaded_.push_back(Resources::preload(assets[op->preloadNext_].first, assets[op->preloadNext_].second));
+      } catch (const std::exception& e) {
+        op->error_ = e.what();
+        op->done_ = true;
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
+        throw;
+      }
+      *op->progress_ = 0.8f + 0.1f * static_cast<float>(op->preloadNext_) / static_cast<float>(assets.size());
+      if (op->preloadNext_ < assets.size()) {
+        ++i;
+        continue;
+      }
+    }
+    *op->progress_ = 0.9f;
     if (!op->allowActivation) {
       ++i;
       continue;
@@ -114,6 +133,11 @@ void SceneLoader::beforeFrame(World&) {
       throw;
     }
     op->desc_.reset();
+    if (!op->preloaded_.empty()) {
+      // The scene's fields hold what they use now; drop what only the load held.
+      op->preloaded_.clear();
+      Resources::freeUnreferenced();
+    }
     *op->progress_ = 1.0f;
     op->done_ = true;
   }

@@ -40,6 +40,10 @@ class SceneLoadOperation {
   std::string error_;
   std::future<std::shared_ptr<const SceneDesc>> parsed_;
   std::shared_ptr<const SceneDesc> desc_;
+  // Assets the scene names, fetched a few per frame while the load is held,
+  // and kept here until the scene's own fields hold them.
+  std::size_t preloadNext_ = 0;
+  std::vector<std::shared_ptr<void>> preloaded_;
 };
 
 // One per world: a world system (activation runs before the frame's onStart
@@ -70,6 +74,9 @@ class SceneLoader : public WorldSystem {
   static std::shared_ptr<const SceneDesc> readScene(const std::string& name, std::atomic<float>* progress = nullptr);
 
   std::size_t pendingCount() const { return pending_.size(); }
+  // Assets fetched per frame before a load reports itself ready (pictures are
+  // decoded on the main thread, so spread over frames).
+  std::size_t preloadsPerFrame = 4;
 
   // A failed background load throws its SceneError from here, on the main
   // thread, out of World::step: a broken scene stops the app with its message.

@@ -49,6 +49,8 @@ class ReadContext {
   // True while a file is checked without objects (paths are checked, resolve
   // to none; assets are not loaded).
   virtual bool checkOnly() const { return false; }
+  // While checking: an asset the file refers to, so a load can fetch it early.
+  virtual void noteAsset(std::type_index type, const std::string& name) {}
 };
 
 // Writes references: objects inside the copied subtree as paths, others as ids.
@@ -337,7 +339,10 @@ struct FieldTraits<Asset<T>> {
     std::string name = j.get<std::string>();
     if (!Resources::hasKind(std::type_index(typeid(T)))) ctx.fail("no asset kind registered for \"" + name + "\"");
     if (!Resources::isSafeName(name)) ctx.fail("\"" + name + "\" is not a valid resource name");
-    if (ctx.checkOnly()) return;
+    if (ctx.checkOnly()) {
+      ctx.noteAsset(std::type_index(typeid(T)), name);
+      return;
+    }
     if (!Resources::exists<T>(name)) ctx.warn("missing asset \"" + name + "\"");
     out = Resources::load<T>(name);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/scene/TestTypes.h"
 
 using namespace plat;
@@ -78,6 +80,31 @@ TEST_F(LoaderTest, AssetsNothingHoldsAreFreedAfterALoad) {
   held.reset();
   EXPECT_EQ(Resources::freeUnreferenced(), 1u);
   EXPECT_FALSE(Resources::isCached<TextAsset>("Xml/hello"));
+}
+
+TEST_F(LoaderTest, AHeldLoadFetchesTheAssetsItsFileNamesBeforeReportingReady) {
+  loader.preloadsPerFrame = 1;
+  auto op = loader.loadAsync("Preload");
+  std::vector<float> seen;
+  ASSERT_TRUE(h.stepUntil([&] {
+    seen.push_back(op->progress());
+    return op->progress() >= 0.9f;
+  }, 1'000'000));
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
+  EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.8f && p < 0.9f; }), 4);
+  // Ready: every named asset is cached (once each), no object exists yet, and
+  // freeing unreferenced assets meanwhile does not drop them.
+  Resources::freeUnreferenced();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(Resources::isCached<TextAsset>("Xml/p" + std::to_string(i))) << i;
+  EXPECT_EQ(world().findObject("P0"), nullptr);
+
+  op->allowActivation = true;
+  h.stepFrames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(world().findObject("P3")->get<Probe>()->text->text, "text 3\n");
+  EXPECT_EQ(world().findObject("Again")->get<Probe>()->text.get(), world().findObject("P0")->get<Probe>()->text.get());
+  loader.loadNow("Other");
+  EXPECT_FALSE(Resources::isCached<TextAsset>("Xml/p3"));
 }
 
 // Sees, when its scene wakes up, whether the scene before it is still there.
