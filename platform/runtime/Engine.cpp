@@ -40,6 +40,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 Engine::~Engine() {
   // Scenes go first, while every facility their components use still exists.
   for (SceneId id : world_->loadedScenes()) world_->unloadScene(id);
+  for (SceneObject* o : world_->rootObjects(kPersistentScene)) world_->destroyImmediate(o);
   while (!owned_.empty()) owned_.pop_back();
   render_.reset();
   world_.reset();

@@ -153,6 +153,44 @@ TEST(EngineTest, F12SavesTheNextFrame) {
   EXPECT_EQ(files, 1u);
 }
 
+// Records, when destroyed, whether the engine's facilities were still there.
+struct Facility {
+  explicit Facility(std::vector<std::string>& log) : log(log) {}
+  ~Facility() { log.push_back("facility gone"); }
+  std::vector<std::string>& log;
+};
+class Watcher : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+
+ protected:
+  void onDestroy() override {
+    bool drawing = world().service<RenderSystem>() != nullptr;
+    log->push_back(name + (drawing ? " destroyed with drawing" : " destroyed without drawing"));
+  }
+};
+
+TEST(EngineTest, ScenesAndKeptObjectsGoBeforeTheFacilitiesAndTheWorld) {
+  std::vector<std::string> log;
+  {
+    Engine engine(headlessConfig());
+    engine.own<Facility>(log);
+    auto* kept = engine.world().createObject("manager")->add<Watcher>();
+    kept->log = &log;
+    kept->name = "manager";
+    engine.world().keepAcrossScenes(&kept->object());
+    SceneId scene = engine.world().createScene("Stage");
+    engine.world().setActiveScene(scene);
+    auto* local = engine.world().createObject("stage")->add<Watcher>();
+    local->log = &log;
+    local->name = "stage";
+    engine.runFrame();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"stage destroyed with drawing", "manager destroyed with drawing",
+                                           "facility gone"}));
+}
+
 // SDL's dummy video driver gives real windows without a display.
 class WindowTest : public ::testing::Test {
  protected:
