@@ -137,30 +137,35 @@ class TweenSystem : public WorldSystem {
     std::uint32_t index;
     std::uint32_t generation;
   };
-  // One tween. The fields a plain step reads come first, so a step touches
-  // two cache lines; callbacks live apart in TweenCold.
-  struct TweenSlot {
+  // One tween. Everything a plain step reads sits in the first two cache
+  // lines (flags, clock and target; then start and change); callbacks live
+  // apart in TweenCold.
+  struct alignas(64) TweenSlot {
     std::uint32_t generation = 0;
     bool live = false, paused = false, started = false, inLoops = false;
-    bool unscaled = false, hasTarget = false, targetIsComponent = false, relative = false;
-    bool fullMask = false;   // every channel is written: no read-back needed
+    bool unscaled = false, hasTarget = false, targetIsComponent = false;
     bool plainStep = false;  // an eased move or scale of a whole vector: the short path
     TweenProperty property = TweenProperty::None;
     TweenShape shape = TweenShape::Lerp;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
-    std::uint8_t channels = 0, mask = 0;
-    std::int32_t loops = 1;  // -1: endless
+    std::uint32_t sequence = kNone;  // owning sequence, if any
+    std::int32_t loops = 1;          // -1: endless
     float duration = 0;
-    double invDuration = 0;
+    float delay = 0;
     double loopTime = 0;  // seconds into the current loop (top-level tweens)
     std::int64_t loopsDone = 0;
     SlotId target;
-    float from[4] = {}, change[4] = {};
     ObjectId link;
-    std::uint32_t sequence = kNone;  // owning sequence, if any
-    float delay = 0;
+    // second line
+    float from[4] = {}, change[4] = {};
+    double invDuration = 0;
     double elapsed = 0;  // seconds of delay waited
+    std::uint8_t channels = 0, mask = 0;
+    bool relative = false;
+    bool fullMask = false;  // every channel is written: no read-back needed
+    bool fadeOut = true;
+    // the rest
     float to[4] = {};
     float offset[4] = {};  // punch and shake: what was added last step
     float segFrom[2] = {}, segTo[2] = {};
@@ -168,7 +173,6 @@ class TweenSystem : public WorldSystem {
     float angle = 0;
     float amount = 0, elasticity = 1, randomness = 90;
     std::int32_t count = 1;
-    bool fadeOut = true;
     StoredTag tag;
   };
   struct TweenCold {
