@@ -17,7 +17,7 @@ inline std::filesystem::path fixture(const std::string& file) {
   return root / "tests/platform/audio/fixtures" / file;
 }
 
-struct WavSpec {
+struct WavLayout {
   int format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   int channels = 1;
   int rate = 8000;
@@ -35,7 +35,7 @@ inline void put32(std::string& s, std::uint32_t v) {
 }
 
 // A RIFF/WAVE file with the given raw sample bytes.
-inline std::string wav(const WavSpec& w, const std::string& sampleBytes) {
+inline std::string wav(const WavLayout& w, const std::string& sampleBytes) {
   std::string fmt;
   put16(fmt, w.format);
   put16(fmt, w.channels);

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "tests/platform/audio/AudioFixtures.h"
 
-using audiotest::WavSpec;
+using audiotest::WavLayout;
 using plat::AudioClip;
 
 namespace {
@@ -26,7 +26,7 @@ TEST(AudioClip, DecodesWavEncodingsToSixteenBit) {
   floats.append(reinterpret_cast<const char*>(&minusOne), 4);
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     std::string data;
     int channels;
     std::vector<std::int16_t> expect;
@@ -43,7 +43,7 @@ TEST(AudioClip, DecodesWavEncodingsToSixteenBit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string file = audiotest::wav(c.spec, c.data);
+    std::string file = audiotest::wav(c.layout, c.data);
     auto clip = AudioClip::decode(file.data(), file.size(), "x");
     EXPECT_EQ(clip->sampleRate(), 8000);
     ASSERT_EQ(clip->channels(), c.channels);
@@ -86,7 +86,7 @@ std::string readFixture(const std::string& name) {
 TEST(AudioClip, RejectsWhatItCannotDecode) {
   std::string ogg = readFixture("tone.ogg");
   ASSERT_GT(ogg.size(), 1000u);
-  WavSpec noData{1, 1, 8000, 16};
+  WavLayout noData{1, 1, 8000, 16};
   noData.withData = false;
   struct Case {
     const char* what;
