@@ -21,9 +21,13 @@ void ClipController::setLoopMode(ClipLoopMode mode) {
   loopModeSet_ = true;
 }
 
-void ClipController::onCreate() {
+void ClipController::onCreate() { clipChanged(); }
+
+void ClipController::clipChanged() {
   FrameClip* c = clip();
   if (!loopModeSet_ && c && c->clip()) loopMode_ = c->clip()->loop ? ClipLoopMode::Loop : ClipLoopMode::Once;
+  elapsed_ = 0;
+  finished_ = false;
 }
 
 void ClipController::onEnable() {
@@ -44,8 +48,8 @@ bool ClipController::changeFrame(int frame, bool always) {
 }
 
 void ClipController::play(bool rewindFirst) {
-  if (frameCount() == 0) return;
-  if (rewindFirst || finished_) {
+  // An empty clip plays too: it starts moving once it is given frames.
+  if (frameCount() > 0 && (rewindFirst || finished_)) {
     Ref<ClipController> self(this);
     rewind();
     if (!self) return;

@@ -54,6 +54,9 @@ class ClipController : public Component {
   void onFrame() override;
 
  private:
+  friend class FrameClip;
+  // The FrameClip got another clip: take its loop setting (unless set) and start it fresh.
+  void clipChanged();
   int firstFrame() const;
   int lastFrame() const;
   // Returns false if a handler destroyed this component.

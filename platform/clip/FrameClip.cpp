@@ -1,5 +1,6 @@
 #include "platform/clip/FrameClip.h"
 
+#include "platform/clip/ClipController.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
@@ -17,6 +18,7 @@ void FrameClip::setClip(Asset<ClipAsset> clip) {
   clip_ = std::move(clip);
   frame_ = 0;
   apply();
+  if (auto* player = object().get<ClipController>()) player->clipChanged();
 }
 
 void FrameClip::setClip(std::string_view resourceName) {

@@ -129,10 +129,26 @@ TEST_F(ClipTest, TheSpriteShowsTheFrameTintAndSorting) {
 
   // An empty clip (a missing asset) plays nothing and draws nothing.
   clip->setClip(Asset<ClipAsset>(std::make_shared<ClipAsset>(), "missing"));
+  take();
   p->play(true);
   h.stepFrames(10);
   EXPECT_FALSE(s->picture());
   EXPECT_EQ(p->frameCount(), 0);
+  EXPECT_EQ(take(), Log{});
+}
+
+TEST_F(ClipTest, APlayerAddedBeforeItsClipHasFramesStartsWhenTheyCome) {
+  // Components added to a live object one by one, the asset given last.
+  SceneObject* o = world().createObject("late");
+  auto* clip = o->add<FrameClip>();
+  auto* p = o->add<ClipController>();
+  p->frameChanged.add([this](int f) { log.push_back("f" + std::to_string(f)); });
+  h.stepFrames(3);
+  clip->setClip(makeClip(3, 10, /*loop=*/false));
+  EXPECT_EQ(p->loopMode(), ClipLoopMode::Once);  // the clip's own setting, taken late
+  h.stepFrames(12);
+  EXPECT_EQ(take(), (Log{"f1", "f2"}));
+  EXPECT_FALSE(p->isPlaying());
 }
 
 TEST_F(ClipTest, AHandlerMayDestroyThePlayerMidStep) {
