@@ -44,9 +44,12 @@ struct State {
   }
 };
 
+// Never destroyed: assets must not be freed during static teardown, after the
+// facilities that made them (renderer, audio device) are gone. Shutdown calls
+// Resources::clearCache() while they still exist.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State();
+  return *s;
 }
 
 void ensureBuiltIns() {
@@ -259,17 +262,20 @@ std::string Resources::readFile(const std::filesystem::path& path) {
   return ss.str();
 }
 
-void Resources::resetForTests() {
+void Resources::clearCache() {
   ensureBuiltIns();
   State& s = state();
-  std::vector<std::shared_ptr<void>> dying;
-  {
-    std::lock_guard lock(s.mutex);
-    for (auto& k : s.kinds)
-      for (auto& e : k.second.cache) dying.push_back(std::move(e.second.asset));
-    for (auto& k : s.kinds) k.second.cache.clear();
-    s.roots = defaultRoots();
-  }
+  std::vector<std::shared_ptr<void>> dying;  // released after the lock: destructors may load
+  std::lock_guard lock(s.mutex);
+  for (auto& k : s.kinds)
+    for (auto& e : k.second.cache) dying.push_back(std::move(e.second.asset));
+  for (auto& k : s.kinds) k.second.cache.clear();
+}
+
+void Resources::resetForTests() {
+  clearCache();
+  std::lock_guard lock(state().mutex);
+  state().roots = defaultRoots();
 }
 
 }  // namespace plat

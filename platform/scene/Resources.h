@@ -118,6 +118,10 @@ class Resources {
   // Whole file as bytes; throws std::runtime_error naming the file.
   static std::string readFile(const std::filesystem::path& path);
 
+  // Drops every cached asset (handles elsewhere keep theirs alive). Call at
+  // shutdown while the renderer and audio device still exist: the cache
+  // itself is never destroyed, so nothing is freed during static teardown.
+  static void clearCache();
   // Forgets cached assets and restores the default roots; kinds stay registered.
   static void resetForTests();
 
