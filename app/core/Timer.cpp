@@ -31,6 +31,7 @@ void Timer::Complete() {
   IsRunning = false;
   CurTime = maxTime;
   timeEndCallback.raise();
+  authorTimeEnd.invoke();
 }
 
 void Timer::onFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Nuvra::Module::Core {
 
@@ -9,6 +10,8 @@ class Timer : public plat::Component {
  public:
   float maxTime = 0;
   plat::Event<> timeEndCallback;
+  // Listeners wired by the scene's author; called after the code listeners.
+  plat::Callbacks authorTimeEnd;
   bool IsRunning = false;
   float CurTime = 0;
 

@@ -11,7 +11,10 @@ void TimerEventTrigger::onFrame() {
   if (!t || !t->IsRunning) return;
   const float cur = t->CurTime;
   for (auto& e : entry)
-    if (e.timeLeft < prevTime && e.timeLeft >= cur) e.callback.raise();
+    if (e.timeLeft < prevTime && e.timeLeft >= cur) {
+      e.callback.raise();
+      e.authorCallback.invoke();
+    }
   // The timer may have been destroyed by a callback.
   if ((t = timer.get())) prevTime = t->CurTime;
 }

@@ -13,6 +13,7 @@ class TimerEventTrigger : public plat::Component {
   struct TimerEntry {
     float timeLeft = 0;
     plat::Event<> callback;
+    plat::Callbacks authorCallback;  // wired by the scene's author
   };
 
   std::vector<TimerEntry> entry;
