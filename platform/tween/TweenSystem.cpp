@@ -88,7 +88,10 @@ void TweenSystem::reserve(TweenCapacity c) {
     for (auto i = static_cast<std::uint32_t>(c.sequences); i-- > first;) freeSeqs_.push_back(i);
     std::sort(freeSeqs_.begin(), freeSeqs_.end(), std::greater<>());
   }
-  for (auto& s : seqs_) s.items.reserve(capacity_.itemsPerSequence);
+  for (auto& s : seqs_) {
+    s.items.reserve(capacity_.itemsPerSequence);
+    s.callbacks.reserve(capacity_.itemsPerSequence);
+  }
   activeSeqs_.reserve(c.sequences);
 }
 
@@ -220,6 +223,7 @@ TweenSequence TweenSystem::createSequence() {
     }
     seqs_.emplace_back();
     seqs_.back().items.reserve(capacity_.itemsPerSequence);
+    seqs_.back().callbacks.reserve(capacity_.itemsPerSequence);
     freeSeqs_.push_back(static_cast<std::uint32_t>(seqs_.size() - 1));
   }
   const std::uint32_t i = freeSeqs_.back();
@@ -237,6 +241,7 @@ TweenSequence TweenSystem::createSequence() {
   s.link = {};
   s.tag = {};
   s.items.clear();
+  s.callbacks.clear();
   if (!stepping_ && activeSeqs_.size() == activeSeqs_.capacity()) compact();
   activeSeqs_.push_back({i, s.generation});
   ++liveSequences_;
@@ -586,12 +591,13 @@ bool TweenSystem::runSegment(std::uint32_t i, bool backward, double a, double b)
   const double d = seqs_[i].end;
   const std::size_t n = seqs_[i].items.size();
   auto callItem = [&](std::size_t k) {
-    TweenCallback cb = std::move(seqs_[i].items[k].callback);
+    const std::uint16_t at = seqs_[i].items[k].callback;
+    TweenCallback cb = std::move(seqs_[i].callbacks[at]);
     if (!cb) return true;
     cb();
     if (!aliveSeq(i, gen)) return false;
-    SeqItem& item = seqs_[i].items[k];
-    if (!item.callback) item.callback = std::move(cb);
+    TweenCallback& slot = seqs_[i].callbacks[at];
+    if (!slot) slot = std::move(cb);
     return true;
   };
   if (!backward) {
@@ -721,6 +727,7 @@ void TweenSystem::releaseSequence(std::uint32_t i) {
   for (SeqItem& it : s.items)
     if (it.tween != kNone) releaseTween(it.tween);
   s.items.clear();
+  s.callbacks.clear();
   s.onComplete.reset();
   s.onStep.reset();
   s.onKill.reset();
@@ -1009,11 +1016,16 @@ void TweenSystem::insertCallback(TweenKey seq, float at, TweenCallback cb, bool 
     Log::error("a tween sequence that has started takes no more items");
     return;
   }
+  if (q->callbacks.size() >= 0xffff) {
+    Log::error("a tween sequence holds at most 65535 callbacks");
+    return;
+  }
   SeqItem item;
   item.start = atEnd ? q->end : (std::isfinite(at) ? std::max(0.0f, at) : 0.0f);
-  item.callback = std::move(cb);
+  item.callback = static_cast<std::uint16_t>(q->callbacks.size());
+  q->callbacks.push_back(std::move(cb));
   q->end = std::max(q->end, item.start);
-  q->items.push_back(std::move(item));
+  q->items.push_back(item);
 }
 
 float TweenSystem::duration(TweenKey seq) const {

@@ -180,11 +180,13 @@ class TweenSystem : public WorldSystem {
     TweenGetter get;
     TweenSetter set;
   };
+  // Small, so a step scans a sequence's items in a line or two; the
+  // callbacks sit apart in SeqSlot::callbacks.
   struct SeqItem {
     float start = 0, span = 0;
-    std::uint32_t tween = kNone;  // kNone: a callback
-    bool completed = false;       // the tween's onComplete ran in this loop
-    TweenCallback callback;
+    std::uint32_t tween = kNone;     // kNone: a callback
+    std::uint16_t callback = 0;      // index into SeqSlot::callbacks
+    bool completed = false;          // the tween's onComplete ran in this loop
   };
   struct SeqSlot {
     std::uint32_t generation = 0;
@@ -198,6 +200,7 @@ class TweenSystem : public WorldSystem {
     ObjectId link;
     StoredTag tag;
     std::vector<SeqItem> items;
+    std::vector<TweenCallback> callbacks;
     TweenCallback onComplete, onStep, onKill;
   };
 
