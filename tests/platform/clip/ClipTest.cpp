@@ -181,6 +181,18 @@ TEST_F(ClipTest, ClipFilesLoadByNameAndBrokenOnesLoadEmpty) {
     EXPECT_EQ(c->frameCount(), 0) << name;
     EXPECT_TRUE(h.log().contains(name)) << name;
   }
+
+  std::ofstream(dir / "Art/bird.skeleton.json")
+      << R"({"setupPose": "Art/bird/pose", "animations": {"fly": {"duration": 0.8, "frames": ["Art/bird/0"]}}})";
+  std::ofstream(dir / "Art/nodur.skeleton.json") << R"({"animations": {"fly": {"frames": []}}})";
+  auto bird = Resources::load<SkeletonData>("Art/bird");
+  ASSERT_TRUE(bird && bird->find("fly"));
+  EXPECT_FLOAT_EQ(bird->find("fly")->duration, 0.8f);
+  EXPECT_TRUE(bird->setupPose);
+  auto nodur = Resources::load<SkeletonData>("Art/nodur");
+  ASSERT_TRUE(nodur);
+  EXPECT_TRUE(nodur->animations.empty());
+  EXPECT_TRUE(h.log().contains("no duration"));
   Resources::resetForTests();
   std::filesystem::remove_all(dir);
 }
