@@ -11,7 +11,7 @@ namespace plat {
 SceneLoader::SceneLoader(World& world) : world_(world) {
   order = -100;  // before input and physics see the frame
   world_.addSystem(this);
-  world_.setService<SceneLoader>(this);
+  if (!world_.service<SceneLoader>()) world_.setService<SceneLoader>(this);
 }
 
 SceneLoader::~SceneLoader() {

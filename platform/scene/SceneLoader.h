@@ -47,7 +47,8 @@ class SceneLoadOperation {
 };
 
 // One per world: a world system (activation runs before the frame's onStart
-// hooks) and the world's SceneLoader service.
+// hooks) and the world's SceneLoader service (the first one made). Destroy it
+// before its world; a load still being read is dropped (its worker is awaited).
 class SceneLoader : public WorldSystem {
  public:
   explicit SceneLoader(World& world);

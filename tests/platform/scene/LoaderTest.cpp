@@ -166,6 +166,18 @@ TEST_F(LoaderTest, AFailedBackgroundLoadStopsTheFrameWithItsMessageAndKeepsTheOl
   }
 }
 
+TEST_F(LoaderTest, ALoaderClosedWhileItsWorkerReadsLeavesNothingBehind) {
+  std::shared_ptr<SceneLoadOperation> op;
+  {
+    SceneLoader second(world());
+    op = second.loadAsync("AllKinds");
+  }
+  h.stepFrames(2);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(world().findObject("Root"), nullptr);
+  EXPECT_EQ(SceneLoader::of(world()), &loader) << "the world's loader stays the first one";
+}
+
 TEST_F(LoaderTest, TheDevScenesOfTheContentFolderLoad) {
   Resources::setRoots(Resources::defaultRoots());
   std::error_code ec;
