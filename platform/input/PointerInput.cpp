@@ -126,7 +126,9 @@ void PointerInput::move(PointerKind kind, int id, Vec2 screen) {
     return;
   }
   std::shared_ptr<PointerAction>* found = findActive(kind, id);
-  if (!found || (*found)->position == screen) return;
+  if (!found) return;
+  // A move to where the pointer already is still counts as a drag event:
+  // listeners that close part of a gap per event rely on it.
   std::shared_ptr<PointerAction> r = *found;
   r->previousPosition = r->position;
   r->position = screen;

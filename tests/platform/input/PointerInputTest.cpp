@@ -47,15 +47,17 @@ TEST_F(PointerInputTest, PressDragReleaseCarryOneLiveRecordPerPointer) {
   PointerPtr a = in.touchDown(1, {10, 20});
   PointerPtr b = in.touchDown(2, {100, 200});
   in.touchMove(1, {15, 25});
-  in.touchMove(1, {15, 25});  // no movement, no drag
+  in.touchMove(1, {15, 25});  // the finger held still: still a drag event
   EXPECT_EQ(a->position, (Vec2{15, 25}));   // the holder reads the present position
+  EXPECT_EQ(a->previousPosition, (Vec2{15, 25}));
   EXPECT_EQ(a->pressPosition, (Vec2{10, 20}));
   in.touchUp(1, {16, 26});
   in.touchMove(1, {50, 50});  // gone: ignored
   EXPECT_FALSE(a->isDown);
   EXPECT_EQ(a->position, (Vec2{16, 26}));  // keeps its last position
   EXPECT_TRUE(b->isDown);
-  EXPECT_EQ(takeGame(), (Lines{"press t1 (10,20)", "press t2 (100,200)", "drag t1 (15,25)", "release t1 (16,26)"}));
+  EXPECT_EQ(takeGame(), (Lines{"press t1 (10,20)", "press t2 (100,200)", "drag t1 (15,25)", "drag t1 (15,25)",
+                               "release t1 (16,26)"}));
   ASSERT_EQ(in.activePointers().size(), 1u);
   EXPECT_EQ(in.find(PointerKind::Touch, 2), b);
 
