@@ -94,14 +94,14 @@ void CameraController::RegisterTypes(plat::TypeRegistry& r) {
   r.enumeration<ECameraAspectRatio>("ECameraAspectRatio", {{"DeviceRatio", ECameraAspectRatio::DeviceRatio},
                                                            {"Aspect_16_9", ECameraAspectRatio::Aspect_16_9}});
   r.enumeration<EPlatform>("EPlatform", {{"IOS", EPlatform::IOS}, {"Android", EPlatform::Android}});
-  r.component<CameraController>("Nuvra.Module.Core.CameraController")
+  r.component<CameraController>("CameraController")
       .field("letterboxRate", &CameraController::letterboxRate)
       .field("camBorderColor", &CameraController::camBorderColor)
       .field("vectorAnchor", &CameraController::vectorAnchor);
-  r.component<CameraAspectSetter>("Nuvra.Module.Core.CameraAspectSetter")
+  r.component<CameraAspectSetter>("CameraAspectSetter")
       .field("aspectRatio", &CameraAspectSetter::aspectRatio);
-  r.component<CanvasCameraAutoSetter>("Nuvra.Module.Core.CanvasCameraAutoSetter");
-  r.component<PositionByPlatform>("Nuvra.Module.Core.PositionByPlatform")
+  r.component<CanvasCameraAutoSetter>("CanvasCameraAutoSetter");
+  r.component<PositionByPlatform>("PositionByPlatform")
       .field("platform", &PositionByPlatform::platform)
       .field("height", &PositionByPlatform::height);
 }

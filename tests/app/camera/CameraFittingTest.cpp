@@ -5,6 +5,10 @@
 #include "app/core/CanvasCameraAutoSetter.h"
 #include "app/core/PositionByPlatform.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "tests/testkit/Headless.h"
@@ -162,4 +166,21 @@ TEST_F(CameraFitting, PositionByPlatformMovesUpOnlyOnItsPlatform) {
     if (!r || c.scale == plat::CanvasScaleMode::ConstantPixelSize)
       EXPECT_NEAR(obj->position().y - y0, c.wantWorldDy, 1e-4f) << c.name;
   }
+}
+
+TEST_F(CameraFitting, AuthoredSceneChoosesItsRatio) {
+  plat::registerRenderTypes(plat::types());
+  CameraController::RegisterTypes(plat::types());
+  render.setFallbackOutputSize({1200, 900});
+  const char* text = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [
+      {"type": "Camera"}, {"type": "CameraController", "fields": {"letterboxRate": 30, "vectorAnchor": [0.5, 0]}}]},
+    {"name": "Setter", "components": [{"type": "CameraAspectSetter", "fields": {"aspectRatio": "Aspect_16_9"}}]}
+  ]})";
+  plat::SceneDesc desc = plat::parseSceneText(text, "camera.scene.json");
+  auto roots = plat::buildInactive(world(), desc);
+  plat::activateBuilt(desc, roots);
+  camera = roots.at(0)->get<plat::Camera>();
+  h.stepFrames(30);
+  expectViewport({0, 0, 1, 0.75f}, "16:9 on 4:3, the view at the bottom");
 }
