@@ -1,6 +1,8 @@
 #include "app/core/DataInitializer.h"
 
+#include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
+#include "app/core/GameSceneController.h"
 #include "app/core/ShellPorts.h"
 #include "platform/core/World.h"
 
@@ -8,9 +10,15 @@ namespace Nuvra::Module::Core {
 
 bool DataInitializer::initialized = false;
 
+void DataInitializer::LoadTables() {
+  DataManager::Load();
+  (void)GameSceneController::sceneConfigs();
+}
+
 void DataInitializer::onCreate() {
   if (initialized) return;
   initialized = true;
+  LoadTables();
   world().time.targetFrameRate = targetFrame;
   GameManager::Instance()->LoadPreviousLanguage();
   ShellPorts::get().setTweenCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY);

@@ -4,7 +4,8 @@
 namespace Nuvra::Module::Core {
 
 // Start-up steps of the first scene: frame rate, language, tween pool. They
-// run once per process, however often the first scene is loaded.
+// run once per process, however often the first scene is loaded. The data
+// tables are read first, so a broken table stops the start-up.
 class DataInitializer : public plat::Component {
  public:
   static constexpr int targetFrame = 30;
@@ -12,6 +13,11 @@ class DataInitializer : public plat::Component {
   static constexpr int SEQUENCE_CAPACITY = 312;
   static bool initialized;
   static void ResetForTests() { initialized = false; }
+
+  // Reads the word, popup and scene tables now; a broken one throws its
+  // TableError (naming table, row and attribute) so the launcher can report
+  // it and exit non-zero instead of running on half a table.
+  static void LoadTables();
 
  protected:
   void onCreate() override;

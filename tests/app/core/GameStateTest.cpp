@@ -8,7 +8,14 @@
 #include "app/core/GameManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/core/ShellPorts.h"
+#include "app/audio/SoundManager.h"
 #include "app/core/Singleton.h"
+#include "app/core/TableError.h"
+#include "platform/input/PointerInput.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include "tests/testkit/app/ShellTest.h"
 
 using namespace Nuvra::Module::Core;
@@ -150,6 +157,31 @@ TEST_F(GameStateTest, PauseAndResumeInOrderAndResumeAlwaysRestoresFullSpeed) {
                                              "pauseAllSounds", "pauseBGM",  "input off",       "onPaused",
                                              "resumeAllSounds", "resumeBGM", "input on",        "onResumed"};
   EXPECT_EQ(calls, expected);
+}
+
+TEST_F(GameStateTest, PauseSwitchesTheRealTouchInputSourceAndSoundManager) {
+  plat::PointerInput::resetForTests();
+  auto* gm = GameManager::Instance();
+  gm->Pause();
+  EXPECT_FALSE(plat::PointerInput::instance().enabled());
+  EXPECT_TRUE(SoundManager::IsExist());
+  gm->Resume();
+  EXPECT_TRUE(plat::PointerInput::instance().enabled());
+}
+
+TEST_F(GameStateTest, ABrokenTableStopsTheStartUpWithItsName) {
+  const auto dir = std::filesystem::temp_directory_path() / ("shell-start-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Xml");
+  std::ofstream(dir / "Xml" / "words.xml") << "<data><w key='a' korWord='x'/></data>";
+  plat::Resources::setRoots({dir});
+  try {
+    world().createObject("First")->add<DataInitializer>();
+    ADD_FAILURE() << "started on a broken table";
+  } catch (const TableError& e) {
+    EXPECT_EQ(e.table(), "words");
+    EXPECT_EQ(e.attribute(), "engWord");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // ---------------------------------------------------------------- singletons
