@@ -1,6 +1,7 @@
 #include "app/core/CameraController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -45,7 +46,14 @@ void CameraController::SetAspectRatio(ECameraAspectRatio aspect) {
   }
 }
 
-void CameraController::SetAspectRatio(float setBy) { targetRatio = std::min(setBy, MAX_RATIO); }
+void CameraController::SetAspectRatio(float setBy) {
+  // A ratio that is not a positive number would collapse the viewport.
+  if (!(setBy > 0)) {
+    plat::Log::error("CameraController.SetAspectRatio: " + std::to_string(setBy) + " is not a positive ratio; ignored");
+    return;
+  }
+  targetRatio = std::min(setBy, MAX_RATIO);
+}
 
 void CameraController::onCreate() {
   cam = plat::Ref<plat::Camera>(get<plat::Camera>());
@@ -56,7 +64,9 @@ void CameraController::onCreate() {
 
 void CameraController::onFrame() {
   if (targetRatio == ratio) return;
-  ratio = ratio + (targetRatio - ratio) * std::min(letterboxRate * world().time.deltaTime, 1.0f);
+  const float next = ratio + (targetRatio - ratio) * std::min(letterboxRate * world().time.deltaTime, 1.0f);
+  // Once the step is below float resolution the glide would never end.
+  ratio = next == ratio && world().time.deltaTime > 0 ? targetRatio : next;
   FitViewport();
 }
 

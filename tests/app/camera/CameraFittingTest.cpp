@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/core/CameraAspectSetter.h"
 #include "app/core/CameraController.h"
 #include "app/core/CanvasCameraAutoSetter.h"
@@ -83,6 +85,10 @@ TEST_F(CameraFitting, RatioGlidesAboutASixthOfTheGapPerFrameAndStopsWhilePaused)
   const float held = cc->ratio;
   h.stepFrames(10);
   EXPECT_FLOAT_EQ(cc->ratio, held);
+
+  world().time.timeScale = 1;
+  h.stepFrames(300);
+  EXPECT_EQ(cc->ratio, cc->targetRatio);  // the glide ends exactly
 }
 
 TEST_F(CameraFitting, RatioSettersCapAtTheWidestAndIgnoreUnknownValues) {
@@ -93,6 +99,10 @@ TEST_F(CameraFitting, RatioSettersCapAtTheWidestAndIgnoreUnknownValues) {
   EXPECT_FLOAT_EQ(cc->targetRatio, 1.5f);
   cc->SetAspectRatio(static_cast<ECameraAspectRatio>(7));
   EXPECT_FLOAT_EQ(cc->targetRatio, 1.5f);
+  cc->SetAspectRatio(0.0f);  // would collapse the viewport: refused with a log line
+  cc->SetAspectRatio(std::nanf(""));
+  EXPECT_FLOAT_EQ(cc->targetRatio, 1.5f);
+  EXPECT_EQ(h.log().errorCount(), 2u);
 
   EXPECT_FLOAT_EQ(CameraController::DeviceRatio(), 1920.0f / 1080);
   EXPECT_NEAR(CameraController::DeviceCameraSize().x, 17.7778f, 1e-3f);
