@@ -195,8 +195,11 @@ TEST(EngineTest, ScenesAndKeptObjectsGoBeforeTheFacilitiesAndTheWorld) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Never a real window from a test run.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    if (!driver) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::string(driver) != "dummy") GTEST_SKIP() << "SDL_VIDEODRIVER is set to another driver";
   }
 };
 

@@ -18,9 +18,14 @@ struct Result {
   std::string out;  // stdout and stderr together
 };
 
+// The build folder comes from BRAMBLE_BINARY_DIR, else from where this test
+// program lives (<build>/tests/<program>).
 fs::path binary() {
-  const char* dir = std::getenv("BRAMBLE_BINARY_DIR");
-  return dir ? fs::path(dir) / "app" / "bramblecove" : fs::path();
+  if (const char* dir = std::getenv("BRAMBLE_BINARY_DIR")) return fs::path(dir) / "app" / "bramblecove";
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return self.parent_path().parent_path() / "app" / "bramblecove";
 }
 
 // Arguments are fixed strings of this file, quoted for the shell.
