@@ -18,7 +18,9 @@ void Text::submit(DrawList& out, const UIDrawContext& ctx) {
   const float ps = ctx.canvas->pixelScale();
   const Rect lr = r->localRect();
   const int px = std::max(1, static_cast<int>(std::lround(fontSize * ps)));
-  const float boxPx = lr.w * ps;
+  // Whole pixels: a rectangle that grows by fractions (a viewport gliding to
+  // a new ratio) must not render the glyphs again every frame.
+  const float boxPx = std::floor(lr.w * ps);
   const float wrapPx = wrap ? boxPx : 0;
   const Color rgb = color.withAlpha(1);
   if (text != lastText_ || px != lastPixels_ || wrapPx != lastWrap_ || !(rgb == lastRgb_) || richText != lastRich_ ||
