@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/ui/UIGroup.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -61,6 +62,12 @@ TEST_F(UIEvents, TopElementIsTheFrontMostThatCatchesPointers) {
   EXPECT_EQ(events.topElementAt({960 + 150, 540})->name(), "LaterSibling");  // drawn later
   EXPECT_EQ(events.topElementAt({960 + 120, 540 + 120})->name(), "BackPanel");
   EXPECT_EQ(events.topElementAt({10, 10}), nullptr);
+
+  SortingLayers::set({"Default", "WorldUI", "Popup"});
+  back->setSortingLayer("Popup");  // a later layer beats any order on an earlier one
+  EXPECT_EQ(events.topElementAt({960, 540})->name(), "BackPanel");
+  back->setSortingLayer("Default");
+  SortingLayers::resetForTests();
 
   later->raycastTarget = false;  // set not to catch pointers
   EXPECT_EQ(events.topElementAt({960 + 150, 540})->name(), "BackPanel");
