@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CameraController.h"
+#include "app/core/CoreTypes.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
 #include "app/main/CommandLine.h"
@@ -54,6 +56,8 @@ void registerTypes() {
   plat::registerUiTypes(r);
   plat::registerClipTypes(r);
   plat::registerPhysicsTypes(r);
+  Nuvra::Module::Core::RegisterCoreTypes(r);
+  Nuvra::Module::Core::CameraController::RegisterTypes(r);
 }
 
 // Until the content has its own first scene: the start-up component and a camera.
