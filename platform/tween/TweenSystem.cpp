@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -179,7 +180,7 @@ Tween TweenSystem::create(TweenSpec spec) {
   const std::uint32_t i = freeTweens_.back();
   freeTweens_.pop_back();
   TweenSlot& s = tweens_[i];
-  s = TweenSlot{};
+  new (&s) TweenSlot();  // in place: no temporary to zero and copy
   s.generation = newGeneration();
   s.live = true;
   s.property = spec.property;
