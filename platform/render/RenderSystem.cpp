@@ -244,6 +244,14 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
   float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
 
+  // Quads wholly outside the viewport cost nothing.
+  {
+    Vec2 c0 = f.apply({x0, y0}), c1 = f.apply({x1, y0}), c2 = f.apply({x0, y1}), c3 = f.apply({x1, y1});
+    float minX = std::min(std::min(c0.x, c1.x), std::min(c2.x, c3.x)), maxX = std::max(std::max(c0.x, c1.x), std::max(c2.x, c3.x));
+    float minY = std::min(std::min(c0.y, c1.y), std::min(c2.y, c3.y)), maxY = std::max(std::max(c0.y, c1.y), std::max(c2.y, c3.y));
+    float vTop = outH - pr.y - pr.h;
+    if (maxX < pr.x || minX > pr.x + pr.w || maxY < vTop || minY > vTop + pr.h) return;
+  }
   SDL_Rect clipRect;
   bool clipped = false;
   if (item.clipped) {

@@ -371,12 +371,21 @@ TEST_F(RenderTest, ScreenSpaceItemsDrawOverEveryCamera) {
   EXPECT_TRUE(colourIs(surface.probe(10, 90), kRed)) << "frame items last one frame";
 }
 
-TEST_F(RenderTest, CullingMaskHidesObjectLayers) {
+TEST_F(RenderTest, CullingMaskAndTheViewDecideWhatIsDrawn) {
   Sprite* s = sprite("s", solid(100, 100, kRed));
+  Sprite* far = sprite("far", solid(100, 100, kRed), {30, 0, 0});
+  h.stepFrames(1);
+  EXPECT_EQ(rs.lastStats().items, 2u);
+  EXPECT_EQ(rs.lastStats().drawn, 1u) << "the sprite out of view is not sent to the renderer";
+  far->object().setPosition({10.4f, 0, 0});  // its left edge just inside the view
+  h.stepFrames(1);
+  EXPECT_EQ(rs.lastStats().drawn, 2u);
+
   s->object().layer = 5;
   cam->cullingMask = ~(1u << 5);
   h.stepFrames(1);
   EXPECT_TRUE(colourIs(at({0, 0}), kBg));
+  EXPECT_EQ(rs.lastStats().drawn, 1u);
 }
 
 // --- pictures by name
