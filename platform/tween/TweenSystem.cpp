@@ -766,8 +766,9 @@ void TweenSystem::afterFrame(World& world) {
   const float scaled = world.time.deltaTime;
   const float unscaled = world.time.unscaledDeltaTime;
   stepping_ = true;
-  // Tweens made during this step wait for the next frame.
+  // Tweens and sequences made during this step wait for the next frame.
   const std::size_t nt = activeTweens_.size();
+  const std::size_t ns = activeSeqs_.size();
   for (std::size_t k = 0; k < nt; ++k) {
     const Entry e = activeTweens_[k];
     const TweenSlot& s = tweens_[e.index];
@@ -775,7 +776,6 @@ void TweenSystem::afterFrame(World& world) {
     const float dt = s.unscaled ? unscaled : scaled;
     if (dt > 0) stepTween(e.index, dt);
   }
-  const std::size_t ns = activeSeqs_.size();
   for (std::size_t k = 0; k < ns; ++k) {
     const Entry e = activeSeqs_[k];
     const SeqSlot& s = seqs_[e.index];

@@ -272,7 +272,14 @@ TEST_F(TweenTest, CallbacksMayKillCreateAndKillEverything) {
     localMoveYTo(o, 2, 0.5f).onComplete([&] { ++chained; });
   });
   delayedCall(0.2f, [] { killAllTweens(); }).delay(3);
+  // Made inside a callback: starts at the next frame's step.
+  std::uint64_t madeIn = 0, firstStep = 0;
+  delayedCall(0.1f, [&] {
+    madeIn = world().time.frameCount;
+    sequence().appendCallback([&] { firstStep = world().time.frameCount; });
+  });
   stepSeconds(1.5f);
+  EXPECT_EQ(firstStep, madeIn + 1);
   EXPECT_FALSE(self.active());
   EXPECT_EQ(o->localPosition().y, 2);
   EXPECT_EQ(chained, 1);
