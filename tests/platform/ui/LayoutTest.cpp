@@ -123,3 +123,25 @@ TEST_F(CanvasLayout, CameraCanvasCoversTheCameraViewInWorldUnits) {
   ASSERT_TRUE(canvas->screenToOutput({960, 540}, out));
   expectNear(out, {3, 1}, "centre of the screen is the camera's position");
 }
+
+TEST_F(CanvasLayout, ImagesDrawInHierarchyOrderAndKeepTheirAspectWhenAsked) {
+  Canvas* canvas = overlayCanvas();
+  canvas->sortingOrder = 7;
+  Image* wide = image(canvas->object(), "Wide", {0, 0}, {400, 100});
+  wide->picture = Asset<Picture>(std::make_shared<Picture>(2, 2, std::vector<std::uint8_t>(16, 255)), "square");
+  wide->preserveAspect = true;
+  Image* hidden = image(canvas->object(), "Hidden", {0, 0}, {10, 10});
+  hidden->color.a = 0;  // fully transparent: nothing to draw
+  image(canvas->object(), "Top", {0, 0}, {10, 10});
+
+  DrawList out;
+  canvas->draw(out);
+  ASSERT_EQ(out.size(), 2u);
+  const DrawItem& a = out.entries()[0].item;
+  EXPECT_EQ(a.space, DrawSpace::Screen);
+  EXPECT_EQ(a.sortingOrder, 7);
+  EXPECT_FLOAT_EQ(a.size.x, 100);  // a square picture fitted into 400 x 100
+  EXPECT_FLOAT_EQ(a.size.y, 100);
+  expectNear(a.transform.apply({0, 0}), {960, 540}, "centred");
+  EXPECT_EQ(out.entries()[1].item.picture, nullptr);  // no picture: a solid quad, drawn last
+}
