@@ -1,6 +1,7 @@
 #include "app/core/ShellPorts.h"
 
 #include "app/audio/SoundManager.h"
+#include "app/core/BuildSettings.h"
 #include "platform/input/PointerInput.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenSystem.h"
@@ -26,7 +27,7 @@ ShellPorts makeDefaults() {
     }
   };
   p.killAllTweens = [] { plat::killAllTweens(false); };
-  p.probeAddress = [] { return std::string(); };
+  p.probeAddress = [] { return BuildSettings::Get().probeUrl; };
   p.hasKey = [](const std::string& k) { return plat::keyValueStore().hasKey(k); };
   p.getInt = [](const std::string& k, int def) { return plat::keyValueStore().getInt(k, def); };
   p.setInt = [](const std::string& k, int v) { plat::keyValueStore().setInt(k, v); };
