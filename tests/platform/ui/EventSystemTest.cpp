@@ -150,3 +150,23 @@ TEST_F(UIEvents, OverUIIsAnsweredPerPointerId) {
   events.pointerDown(-2, {960, 540});
   EXPECT_TRUE(events.isPointerOverUI(-2));
 }
+
+TEST_F(UIEvents, NestedCanvasWithItsOwnSortingDrawsAndCatchesOnItsOwn) {
+  Canvas* outer = overlayCanvas("Outer", 0);
+  auto* innerObj = world().createObject("Inner", &outer->object());
+  innerObj->add<UIRect>()->setStretch();
+  auto* inner = innerObj->add<Canvas>();
+  image(*innerObj, "InnerPanel", {0, 0}, {100, 100});
+  image(outer->object(), "OuterPanel", {0, 0}, {100, 100});  // later in the hierarchy
+  EXPECT_EQ(events.topElementAt({960, 540})->name(), "OuterPanel");  // one canvas: hierarchy order
+
+  inner->overrideSorting = true;
+  inner->sortingOrder = 1;
+  EXPECT_EQ(events.topElementAt({960, 540})->name(), "InnerPanel");
+  DrawList outerItems, innerItems;
+  outer->draw(outerItems);
+  inner->draw(innerItems);
+  ASSERT_EQ(outerItems.size(), 1u);
+  ASSERT_EQ(innerItems.size(), 1u);
+  EXPECT_EQ(innerItems.entries()[0].item.sortingOrder, 1);
+}
