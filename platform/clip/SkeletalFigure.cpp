@@ -137,16 +137,16 @@ void SkeletalFigure::onFrame() {
       // One completion per loop end passed in this step.
       int ends = static_cast<int>(std::floor(t.time / d)) - static_cast<int>(std::floor(before / d));
       for (int k = 0; k < ends && k < 1000; ++k) {
-        std::string name = t.name;  // a handler may set another animation here
-        completed.raise(i, name);
+        completedName_.assign(t.name);  // a handler may set another animation here
+        completed.raise(i, completedName_);
         if (!self) return;
         if (tracks_[i].anim != t.anim || tracks_[i].time != t.time) break;
       }
     } else if (t.time >= d) {
       t.time = d;
       t.done = true;
-      std::string name = t.name;
-      completed.raise(i, name);
+      completedName_.assign(t.name);
+      completed.raise(i, completedName_);
       if (!self) return;
     }
   }

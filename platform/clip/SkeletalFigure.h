@@ -78,6 +78,8 @@ class SkeletalFigure : public Component {
   Track tracks_[kMaxTracks];
   Color color_{};
   bool setupPose_ = false;  // the set-up pose is shown until a track steps
+  // The name handed to completed handlers; reused so a completion does not allocate.
+  std::string completedName_;
 };
 
 }  // namespace plat

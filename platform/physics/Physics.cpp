@@ -71,6 +71,17 @@ class PointQuery final : public b2QueryCallback {
   std::size_t start_;
 };
 
+// Stable and in place: std::stable_sort takes a heap buffer, and hit lists are short.
+template <class Less>
+void insertionSort(std::vector<RayHit>& v, std::size_t from, Less less) {
+  for (std::size_t i = from + 1; i < v.size(); ++i) {
+    RayHit x = v[i];
+    std::size_t j = i;
+    for (; j > from && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+
 class RayQuery final : public b2RayCastCallback {
  public:
   RayQuery(World& w, std::vector<RayHit>& out, std::size_t skipFrom, std::size_t skipTo, float length)
@@ -402,15 +413,14 @@ void Physics::raycastAll(Vec2 origin, Vec2 direction, float maxDistance, std::ve
   const std::size_t inside = out.size();
   // All at distance 0: nearer the camera (smaller depth z) first, as a ray
   // along the depth axis would meet them.
-  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), [](const RayHit& a, const RayHit& b) {
+  insertionSort(out, start, [](const RayHit& a, const RayHit& b) {
     return a.collider->object().position().z < b.collider->object().position().z;
   });
   if (d == Vec2{} || !(maxDistance > 0)) return;
   float length = std::isfinite(maxDistance) ? maxDistance : kDefaultRayLength;
   RayQuery q(world_, out, start, inside, length);
   b2_->RayCast(&q, toB2(origin), toB2(origin + d * length));
-  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(inside), out.end(),
-                   [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+  insertionSort(out, inside, [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
 }
 
 std::vector<RayHit> Physics::raycastAll(Vec2 origin, Vec2 direction, float maxDistance) {
