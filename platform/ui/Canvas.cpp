@@ -160,7 +160,7 @@ float Canvas::inheritedAlpha(bool& catches) const {
   return a;
 }
 
-void Canvas::collect(bool) {
+void Canvas::collect() {
   visits_.clear();
   bool catches = true;
   float a = isRootCanvas() ? 1.0f : inheritedAlpha(catches);
@@ -186,7 +186,7 @@ void Canvas::collectFrom(SceneObject& obj, float alpha, bool catches) {
 void Canvas::draw(DrawList& out) {
   if (drawingCanvas() != this) return;  // drawn with the canvas above
   refresh();
-  collect(false);
+  collect();
   UIDrawContext ctx;
   ctx.canvas = this;
   for (const Visit& v : visits_) {

@@ -79,9 +79,10 @@ class Canvas : public Renderable {
   bool screenToOutput(Vec2 screen, Vec2& out, bool clip = true) const;
 
   // Visits the graphics this canvas draws, in drawing order, with the alpha of
-  // their groups; stops early when the visitor returns false.
+  // their groups and whether pointers may hit them; stops early when the
+  // visitor returns false.
   template <class F>
-  void forEachGraphic(F&& visit, bool forHitTest = false);
+  void forEachGraphic(F&& visit);
 
   void draw(DrawList& out) override;
 
@@ -91,7 +92,7 @@ class Canvas : public Renderable {
     float alpha;
     bool catches;  // not under a group that lets pointers through
   };
-  void collect(bool forHitTest);
+  void collect();
   void collectFrom(SceneObject& obj, float alpha, bool catches);
   void layoutFrom(SceneObject& obj);
   float inheritedAlpha(bool& catches) const;
@@ -105,8 +106,8 @@ class Canvas : public Renderable {
 };
 
 template <class F>
-void Canvas::forEachGraphic(F&& visit, bool forHitTest) {
-  collect(forHitTest);
+void Canvas::forEachGraphic(F&& visit) {
+  collect();
   for (const Visit& v : visits_)
     if (!visit(v.graphic, v.alpha, v.catches)) return;
 }
