@@ -1,11 +1,22 @@
 #include "modules/native/AndroidManager.h"
 
+#include "modules/native/SystemBrowser.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Native {
 
 using plat::Log;
+
+namespace {
+// Addresses reach the plug-in only when they are web addresses: a link from
+// the server must not make the phone open a local file or run a script.
+bool webAddressOrRefuse(const std::string& url) {
+  if (SystemBrowser::IsWebAddress(url)) return true;
+  Log::error("not a web address, not opened: " + url);
+  return false;
+}
+}  // namespace
 
 void AndroidManager::onCreate() {
   Log::info("AndroidManager Awake()");
@@ -61,15 +72,15 @@ void AndroidManager::OpenWebView(const std::string& url) {
     Log::error("_utilInstance is Null");
     return;
   }
-  Call("openWebView", {NativeValue::Text(url)});
+  if (webAddressOrRefuse(url)) Call("openWebView", {NativeValue::Text(url)});
 }
 
 void AndroidManager::ShowYoutube(const std::string& url) {
-  if (_utilInstance) Call("showYoutube", {NativeValue::Text(url)});
+  if (_utilInstance && webAddressOrRefuse(url)) Call("showYoutube", {NativeValue::Text(url)});
 }
 
 void AndroidManager::OpenWebAppView(const std::string& url) {
-  if (_utilInstance) Call("openWebAppView", {NativeValue::Text(url)});
+  if (_utilInstance && webAddressOrRefuse(url)) Call("openWebAppView", {NativeValue::Text(url)});
 }
 
 void AndroidManager::ShowIntroVideo() {

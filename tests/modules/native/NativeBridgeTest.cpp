@@ -136,6 +136,13 @@ TEST_F(NativeBridgeTest, OperationsReachThePluginByMethodName) {
   EXPECT_TRUE(h.log().contains("GetVersionCode() Call native android-method getVersion"));
   EXPECT_TRUE(h.log().contains("version : 42"));
   EXPECT_TRUE(launched.empty());  // the plug-in, not the desktop, handled them
+  // Links that are not web addresses never reach the plug-in.
+  plugin.calls.clear();
+  b->OpenWebView("file:///data/secret");
+  b->ShowYoutube("javascript:alert(1)");
+  b->OpenWebAppView("intent://evil");
+  EXPECT_TRUE(plugin.calls.empty());
+  EXPECT_EQ(h.log().count("not a web address, not opened"), 3u);
 }
 
 TEST_F(NativeBridgeTest, WithoutAPluginOnlyTheWebViewAndIntroComplain) {

@@ -1,0 +1,52 @@
+#include "modules/server/WebPicture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stb_image.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Nuvra::Module::Server {
+
+Texture DecodePicture(std::string_view bytes, int maxSide, std::string* error) {
+  auto fail = [&](std::string why) -> Texture {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return fail("not a picture");
+  int w = 0, h = 0, n = 0;
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &n)) return fail("not a picture");
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    return fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds " +
+                std::to_string(maxSide) + " pixels a side");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) return fail(std::string("not a picture (") + IMG_GetError() + ")");
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return fail(std::string("picture conversion failed (") + SDL_GetError() + ")");
+  if (rgba->w != w || rgba->h != h) {
+    SDL_FreeSurface(rgba);
+    return fail("picture size differs from its header");
+  }
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&px[static_cast<std::size_t>(y) * w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return std::make_shared<plat::Picture>(w, h, std::move(px));
+}
+
+Texture MakeSprite(const Texture& texture) {
+  if (!texture) return nullptr;
+  auto sprite = std::make_shared<plat::Picture>(texture->width(), texture->height(), texture->pixels());
+  sprite->pivot = {0.5f, 0.5f};
+  sprite->pixelsPerUnit = 100.0f;
+  return sprite;
+}
+
+}  // namespace Nuvra::Module::Server
