@@ -149,7 +149,18 @@ Physics& Physics::of(World& world) {
   world.keepAcrossScenes(host);
   auto* h = host->add<PhysicsHost>();
   h->physics = std::make_unique<Physics>(world);
-  return *h->physics;
+  Physics& p = *h->physics;
+  // A physics made again (its host object was destroyed) takes in the
+  // components that are still running, so none of them drops out of queries.
+  std::vector<RigidBody*> bodies;
+  world.findComponents(bodies);
+  for (RigidBody* rb : bodies)
+    if (rb->slot_ < 0) p.attachRigidBody(*rb);
+  std::vector<Collider*> colliders;
+  world.findComponents(colliders);
+  for (Collider* c : colliders)
+    if (c->slot_ < 0) p.attachCollider(*c);
+  return p;
 }
 
 Vec2 Physics::gravity() const { return fromB2(b2_->GetGravity()); }

@@ -295,6 +295,12 @@ TEST_F(PhysicsTest, UserDataHoldsHandlesAndTeardownIsClean) {
   world().destroy(&c->object());
   h.stepFrames(1);
   EXPECT_TRUE(physics().overlapPoint({0, 0}).empty());
+  // Losing the physics' host object loses no collider: a new physics takes them in.
+  box("again", {50, 0}, {1, 1});
+  world().destroyImmediate(world().findObject("Physics"));
+  EXPECT_EQ(Physics::find(world()), nullptr);
+  EXPECT_EQ(namesAt({50, 0}), Names{"again"});
+
   // A world torn down with live colliders and bodies leaves nothing behind
   // (the sanitizer build catches a dangling fixture).
   testkit::Headless other;
