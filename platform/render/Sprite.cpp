@@ -70,6 +70,12 @@ void Sprite::setPicture(std::string_view resourceName) {
   picture_ = Resources::load<Picture>(resourceName);
 }
 
+PixelRect Sprite::textureRect() const {
+  const Picture* p = picture_.get();
+  if (!p) return {};
+  return source.empty() ? PixelRect{0, 0, p->width(), p->height()} : source;
+}
+
 Rect Sprite::localBounds() const {
   const Picture* p = picture_.get();
   if (!p) return {};

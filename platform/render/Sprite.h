@@ -29,6 +29,8 @@ class Sprite : public Renderable {
   // Part of the picture to show; empty: all of it.
   PixelRect source{};
 
+  // The shown part of the picture in pixels (the source, or the whole picture).
+  PixelRect textureRect() const;
   // The quad in the object's local units (before flips), empty without a picture.
   Rect localBounds() const;
   // Axis-aligned box around the drawn quad in world units.

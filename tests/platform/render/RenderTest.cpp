@@ -299,6 +299,19 @@ TEST_F(RenderTest, TintAlphaAndFlip) {
   EXPECT_TRUE(colourIs(at({0.5f, 0}), kBlue));
 }
 
+TEST_F(RenderTest, SourceRectangleShowsPartOfThePictureAtItsSize) {
+  Sprite* s = sprite("s", halves(200, 100, kRed, kBlue));
+  s->source = PixelRect{100, 0, 100, 100};  // the blue half only
+  EXPECT_EQ(s->textureRect().w, 100);
+  Rect b = s->worldBounds();
+  EXPECT_NEAR(b.w, 1.0f, 1e-5f);
+  EXPECT_NEAR(b.x, -0.5f, 1e-5f);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({-0.4f, 0}), kBlue));
+  EXPECT_TRUE(colourIs(at({0.4f, 0}), kBlue));
+  EXPECT_TRUE(colourIs(at({0.7f, 0}), kBg));
+}
+
 TEST_F(RenderTest, RotatedAndScaledSpriteCoversTheRightPixels) {
   // 2 × 0.2 units, rotated 90°: a vertical bar 0.2 wide and 2 tall.
   Sprite* s = sprite("bar", solid(200, 20, kRed));
