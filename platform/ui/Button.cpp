@@ -13,6 +13,8 @@ void Button::press() {
   onClickCalls.invoke();
 }
 
-void Button::onPointerClick(const UIPointerEvent&) { press(); }
+void Button::onPointerClick(const UIPointerEvent& e) {
+  if (e.isPrimary()) press();
+}
 
 }  // namespace plat

@@ -8,9 +8,10 @@ namespace plat {
 
 class UIGraphic;
 
-// A clickable UI element: a down and an up over it raise onClick, unless it
-// is not interactable (itself or through a group above it). Its own graphic
-// (or a child's) must catch pointers for it to be hit.
+// A clickable UI element: a down and an up over it (a touch or the primary
+// mouse button) raise onClick, unless it is not interactable (itself or
+// through a group above it). Its own graphic (or a child's) must catch
+// pointers for it to be hit.
 class Button : public Component, public PointerClickHandler {
  public:
   Event<> onClick;

@@ -13,6 +13,8 @@ struct UIPointerEvent {
   ObjectRef hit;       // the top element under the pointer now, or none
   // The object that received the press (none before one).
   ObjectRef pressed;
+  // A touch or the primary mouse button (or the bare cursor): what widgets act on.
+  bool isPrimary() const { return pointerId >= -1; }
 };
 
 // Interfaces a component implements to receive UI pointer events. The event

@@ -47,7 +47,7 @@ void Slider::updateVisuals() {
 }
 
 void Slider::setFromPointer(const UIPointerEvent& e) {
-  if (!isInteractable()) return;
+  if (!e.isPrimary() || !isInteractable()) return;
   auto* r = get<UIRect>();
   Canvas* c = object().getInParent<Canvas>();
   if (!r || !c) return;

@@ -22,8 +22,8 @@ void Toggle::setIsOn(bool on) {
   onValueChangedCalls.invoke();
 }
 
-void Toggle::onPointerClick(const UIPointerEvent&) {
-  if (isInteractable()) setIsOn(!isOn_);
+void Toggle::onPointerClick(const UIPointerEvent& e) {
+  if (e.isPrimary() && isInteractable()) setIsOn(!isOn_);
 }
 
 }  // namespace plat

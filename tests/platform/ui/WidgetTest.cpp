@@ -112,6 +112,9 @@ TEST_F(Widgets, ButtonClicksOnlyWhenInteractable) {
   EXPECT_EQ(clicks, 1);
   group->interactable = true;
 
+  tap({960, 540}, -2);  // the second mouse button does not click
+  EXPECT_EQ(clicks, 1);
+
   // Pressed on the button, released elsewhere: no click.
   events.pointerDown(0, {960, 540});
   events.pointerUp(0, {100, 100});
