@@ -272,8 +272,8 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   float lenX = colX.length(), lenY = colY.length();
   bool orthogonal = lenX > 1e-6f && lenY > 1e-6f && std::fabs(colX.dot(colY)) <= 1e-3f * lenX * lenY;
 
-  if (col.a == 0 && item.blend != BlendMode::Opaque) {
-    // fully transparent: nothing to draw
+  if (col.a == 0 && (item.blend == BlendMode::Alpha || item.blend == BlendMode::Additive)) {
+    // fully transparent: nothing to draw (faded-out sprites are common)
   } else if (tex && orthogonal) {
     SDL_Rect src{0, 0, item.picture->width(), item.picture->height()};
     if (!item.source.empty()) src = SDL_Rect{item.source.x, item.source.y, item.source.w, item.source.h};
