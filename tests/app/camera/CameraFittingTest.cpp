@@ -172,9 +172,12 @@ TEST_F(CameraFitting, PositionByPlatformMovesUpOnlyOnItsPlatform) {
     p->platform = c.field;
     p->height = 0.5f;
     obj->setActive(true);
-    if (r) EXPECT_NEAR(r->anchoredPosition().y, c.wantAnchoredY, 1e-3f) << c.name;
-    if (!r || c.scale == plat::CanvasScaleMode::ConstantPixelSize)
+    if (r) {
+      EXPECT_NEAR(r->anchoredPosition().y, c.wantAnchoredY, 1e-3f) << c.name;
+    }
+    if (!r || c.scale == plat::CanvasScaleMode::ConstantPixelSize) {
       EXPECT_NEAR(obj->position().y - y0, c.wantWorldDy, 1e-4f) << c.name;
+    }
   }
 }
 
