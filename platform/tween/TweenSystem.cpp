@@ -71,10 +71,12 @@ void TweenSystem::reserve(TweenCapacity c) {
   capacity_.itemsPerSequence = std::max(capacity_.itemsPerSequence, c.itemsPerSequence);
   if (tweens_.size() < c.tweens) {
     tweens_.reserve(c.tweens);
+    extra_.reserve(c.tweens);
     cold_.reserve(c.tweens);
     freeTweens_.reserve(c.tweens);
     const auto first = static_cast<std::uint32_t>(tweens_.size());
     tweens_.resize(c.tweens);
+    extra_.resize(c.tweens);
     cold_.resize(c.tweens);
     for (auto i = static_cast<std::uint32_t>(c.tweens); i-- > first;) freeTweens_.push_back(i);
     // Lowest index first keeps the pool dense.
@@ -174,6 +176,7 @@ Tween TweenSystem::create(TweenSpec spec) {
       grewWarned_ = true;
     }
     tweens_.emplace_back();
+    extra_.emplace_back();
     cold_.emplace_back();
     freeTweens_.push_back(static_cast<std::uint32_t>(tweens_.size() - 1));
   }
@@ -193,11 +196,13 @@ Tween TweenSystem::create(TweenSpec spec) {
                  s.property == TweenProperty::LocalScale);
   s.duration = std::isfinite(spec.duration) ? std::max(0.0f, spec.duration) : 0.0f;
   s.invDuration = s.duration > 0 ? 1.0 / s.duration : 0.0;
-  for (int c = 0; c < 4; ++c) s.to[c] = spec.to[c];
-  s.amount = spec.amount;
-  s.count = std::max(1, spec.count);
-  s.elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
-  s.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
+  TweenExtra& x = extra_[i];
+  x = TweenExtra{};
+  for (int c = 0; c < 4; ++c) x.to[c] = spec.to[c];
+  x.amount = spec.amount;
+  x.count = std::max(1, spec.count);
+  x.elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
+  x.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
   s.fadeOut = spec.fadeOut;
   if (spec.component) {
     s.hasTarget = true;
@@ -305,46 +310,49 @@ void TweenSystem::writeValue(std::uint32_t i, void* target, const float* v, std:
 
 void TweenSystem::captureStart(std::uint32_t i, void* target) {
   TweenSlot& s = tweens_[i];
+  TweenExtra& x = extra_[i];
   s.started = true;
   if (s.property == TweenProperty::None) return;
   if (s.shape == TweenShape::Punch || s.shape == TweenShape::Shake) {
     for (int c = 0; c < 4; ++c) {
-      s.change[c] = s.to[c];
-      s.offset[c] = 0;
+      s.change[c] = x.to[c];
+      x.offset[c] = 0;
     }
-    s.segment = -1;
+    x.segment = -1;
     return;
   }
   readValue(i, target, s.from);
   for (int c = 0; c < s.channels; ++c) {
-    if (s.relative) s.to[c] += s.from[c];
-    s.change[c] = s.to[c] - s.from[c];
+    if (s.relative) x.to[c] += s.from[c];
+    s.change[c] = x.to[c] - s.from[c];
   }
 }
 
-void TweenSystem::shakeOffset(TweenSlot& s, std::int64_t loop, float u, float* out) {
+void TweenSystem::shakeOffset(std::uint32_t i, std::int64_t loop, float u, float* out) {
+  const TweenSlot& s = tweens_[i];
+  TweenExtra& x = extra_[i];
   // `count` random points a second, then one last leg back to rest.
-  const int points = std::max(1, static_cast<int>(std::lround(s.count * s.duration)));
+  const int points = std::max(1, static_cast<int>(std::lround(x.count * s.duration)));
   const int legs = points + 1;
   const int k = std::min(legs - 1, static_cast<int>(u * legs));
   const std::int64_t segment = loop * legs + k;
-  if (segment != s.segment) {
-    s.segment = segment;
-    s.segFrom[0] = s.offset[0];
-    s.segFrom[1] = s.offset[1];
+  if (segment != x.segment) {
+    x.segment = segment;
+    x.segFrom[0] = x.offset[0];
+    x.segFrom[1] = x.offset[1];
     if (k >= points) {
-      s.segTo[0] = s.segTo[1] = 0;
+      x.segTo[0] = x.segTo[1] = 0;
     } else {
-      float a = k == 0 ? Random::range(0.0f, 360.0f) : s.angle + 180 + Random::range(-s.randomness, s.randomness);
-      s.angle = std::fmod(a, 360.0f);
+      float a = k == 0 ? Random::range(0.0f, 360.0f) : x.angle + 180 + Random::range(-x.randomness, x.randomness);
+      x.angle = std::fmod(a, 360.0f);
       const float f = s.fadeOut ? 1 - static_cast<float>(k) / points : 1;
-      s.segTo[0] = std::cos(s.angle * kDeg2Rad) * s.change[0] * f;
-      s.segTo[1] = std::sin(s.angle * kDeg2Rad) * s.change[1] * f;
+      x.segTo[0] = std::cos(x.angle * kDeg2Rad) * s.change[0] * f;
+      x.segTo[1] = std::sin(x.angle * kDeg2Rad) * s.change[1] * f;
     }
   }
   const float frac = std::clamp(u * legs - k, 0.0f, 1.0f);
-  out[0] = lerp(s.segFrom[0], s.segTo[0], frac);
-  out[1] = lerp(s.segFrom[1], s.segTo[1], frac);
+  out[0] = lerp(x.segFrom[0], x.segTo[0], frac);
+  out[1] = lerp(x.segFrom[1], x.segTo[1], frac);
   out[2] = out[3] = 0;
 }
 
@@ -367,27 +375,32 @@ void TweenSystem::applyShape(std::uint32_t i, void* target, std::int64_t loop, f
       float p = 0;
       const float k = progressOf(s, loop, u, p);
       for (int c = 0; c < s.channels; ++c) v[c] = s.from[c] + s.change[c] * k;
-      if (s.shape == TweenShape::Jump) v[1] += s.amount * std::fabs(std::sin(kPi * s.count * p));
+      if (s.shape == TweenShape::Jump) {
+        const TweenExtra& x = extra_[i];
+        v[1] += x.amount * std::fabs(std::sin(kPi * static_cast<float>(x.count) * p));
+      }
       writeValue(i, target, v, s.mask);
       return;
     }
     case TweenShape::Punch: {
-      float w = std::sin(2 * kPi * s.count * u);
-      if (w < 0) w *= s.elasticity;
+      const TweenExtra& x = extra_[i];
+      float w = std::sin(2 * kPi * static_cast<float>(x.count) * u);
+      if (w < 0) w *= x.elasticity;
       const float decay = 1 - u;
       for (int c = 0; c < 4; ++c) v[c] = s.change[c] * decay * w;
       break;
     }
-    case TweenShape::Shake: shakeOffset(s, loop, u, v); break;
+    case TweenShape::Shake: shakeOffset(i, loop, u, v); break;
   }
   // Punches and shakes add to the value, so they combine with each other and
   // with moves of other properties.
   float cur[4] = {};
   readValue(i, target, cur);
-  TweenSlot& t = tweens_[i];
+  const TweenSlot& t = tweens_[i];
+  TweenExtra& x = extra_[i];
   for (int c = 0; c < t.channels; ++c) {
-    cur[c] += v[c] - t.offset[c];
-    t.offset[c] = v[c];
+    cur[c] += v[c] - x.offset[c];
+    x.offset[c] = v[c];
   }
   writeValue(i, target, cur, t.mask);
 }
@@ -540,7 +553,7 @@ void TweenSystem::restartTween(std::uint32_t i) {
   }
   TweenSlot& t = tweens_[i];
   t.loopsDone = 0;
-  t.segment = -1;
+  extra_[i].segment = -1;
   t.elapsed = 0;
   t.loopTime = 0;
   t.inLoops = false;
@@ -748,7 +761,7 @@ void TweenSystem::restartSequence(std::uint32_t i) {
       if (!t.started) continue;
       void* target = t.hasTarget ? resolveTarget(t) : nullptr;
       if ((target || !t.hasTarget) && t.property != TweenProperty::None) applyShape(ti, target, 0, 0.0f);
-      tweens_[ti].segment = -1;
+      extra_[ti].segment = -1;
     }
     SeqSlot& r = seqs_[i];
     r.loopsDone = 0;
@@ -797,7 +810,7 @@ int TweenSystem::kill(const TweenTag& tag, bool complete) {
   for (std::size_t k = 0; k < nt; ++k) {
     const Entry e = activeTweens_[k];
     const TweenSlot& s = tweens_[e.index];
-    if (!aliveTween(e.index, e.generation) || s.sequence != kNone || !matches(s.tag, tag, text)) continue;
+    if (!aliveTween(e.index, e.generation) || s.sequence != kNone || !matches(extra_[e.index].tag, tag, text)) continue;
     killTween(e.index, complete);
     ++n;
   }
@@ -819,7 +832,7 @@ int TweenSystem::forTagged(const TweenTag& tag, Fn&& fn) {
   for (std::size_t k = 0; k < activeTweens_.size(); ++k) {
     const Entry e = activeTweens_[k];
     TweenSlot& s = tweens_[e.index];
-    if (!aliveTween(e.index, e.generation) || s.sequence != kNone || !matches(s.tag, tag, text)) continue;
+    if (!aliveTween(e.index, e.generation) || s.sequence != kNone || !matches(extra_[e.index].tag, tag, text)) continue;
     fn(TweenKey{e.index, e.generation, false});
     ++n;
   }
@@ -886,7 +899,7 @@ void TweenSystem::setLoops(TweenKey k, int count, LoopType type) {
 }
 
 void TweenSystem::setTag(TweenKey k, const TweenTag& tag) {
-  if (auto* s = tweenSlot(k)) s->tag = store(tag);
+  if (tweenSlot(k)) extra_[k.index].tag = store(tag);
   else if (auto* q = seqSlot(k)) q->tag = store(tag);
 }
 

@@ -165,7 +165,10 @@ class TweenSystem : public WorldSystem {
     bool relative = false;
     bool fullMask = false;  // every channel is written: no read-back needed
     bool fadeOut = true;
-    // the rest
+  };
+  // What only relative starts, jumps, punches and shakes need, and the tag:
+  // kept out of TweenSlot so a step streams through two lines per tween.
+  struct TweenExtra {
     float to[4] = {};
     float offset[4] = {};  // punch and shake: what was added last step
     float segFrom[2] = {}, segTo[2] = {};
@@ -221,7 +224,7 @@ class TweenSystem : public WorldSystem {
   void writeValue(std::uint32_t i, void* target, const float* v, std::uint8_t mask);
   void captureStart(std::uint32_t i, void* target);
   void applyShape(std::uint32_t i, void* target, std::int64_t loop, float u);
-  void shakeOffset(TweenSlot& s, std::int64_t loop, float u, float* out);
+  void shakeOffset(std::uint32_t i, std::int64_t loop, float u, float* out);
   // Evaluates tween i at time t after its delay: start capture, value, loop
   // callbacks. Ended: its last loop is over.
   Status evaluate(std::uint32_t i, double t);
@@ -255,6 +258,7 @@ class TweenSystem : public WorldSystem {
   World* world_;
   TweenCapacity capacity_;
   std::vector<TweenSlot> tweens_;
+  std::vector<TweenExtra> extra_;
   std::vector<TweenCold> cold_;
   std::vector<std::uint32_t> freeTweens_;
   std::vector<Entry> activeTweens_;
