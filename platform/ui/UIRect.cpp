@@ -29,6 +29,13 @@ void UIRect::syncFromObject() {
   }
 }
 
+void UIRect::markGiven() {
+  if (laidOut_) return;
+  Vec3 lp = object().localPosition();
+  mark_ = {lp.x, lp.y};
+  hasMark_ = true;
+}
+
 Vec2 UIRect::anchoredPosition() const {
   if (!laidOut_) return anchoredPosition_;
   Vec3 lp = object().localPosition();
@@ -39,6 +46,7 @@ Vec2 UIRect::anchoredPosition() const {
 void UIRect::setAnchoredPosition(Vec2 v) {
   syncFromObject();
   anchoredPosition_ = v;
+  markGiven();
   if (laidOut_) layoutIn(parentRect_);
 }
 
@@ -79,6 +87,7 @@ void UIRect::setFixed(Vec2 anchor, Vec2 size, Vec2 position) {
   anchorMin_ = anchorMax_ = anchor;
   sizeDelta_ = size;
   anchoredPosition_ = position;
+  markGiven();
   if (laidOut_) layoutIn(parentRect_);
   else size_ = size;
 }
@@ -89,6 +98,7 @@ void UIRect::setStretch() {
   anchorMax_ = {1, 1};
   sizeDelta_ = {0, 0};
   anchoredPosition_ = {0, 0};
+  markGiven();
   if (laidOut_) layoutIn(parentRect_);
 }
 
@@ -103,6 +113,12 @@ void UIRect::setSizeWithCurrentAnchors(Vec2 size) {
 Rect UIRect::localRect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
 
 void UIRect::layoutIn(const Rect& parent) {
+  if (!laidOut_) {
+    // Placed before its first layout (a copy put somewhere, a script): keep it there.
+    Vec3 lp = object().localPosition();
+    Vec2 expected = hasMark_ ? mark_ : Vec2{0, 0};
+    if (lp.x != expected.x || lp.y != expected.y) anchoredPosition_ = Vec2{lp.x, lp.y} - anchorReference(parent);
+  }
   syncFromObject();
   parentRect_ = parent;
   Placement p = place(parent, anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_);

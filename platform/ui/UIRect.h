@@ -15,8 +15,10 @@ namespace plat {
 //
 // The object's local position stays the truth for everything else (tweens,
 // world positions): a layout pass writes it from anchoredPosition, and when
-// something else moved the object since the last pass, anchoredPosition is
-// taken back from the moved position first.
+// something else moved the object since the last pass (or, before the first
+// pass, since anchoredPosition was given), anchoredPosition is taken back from
+// the moved position first. So a file should give an element its
+// anchoredPosition or its object position, not both.
 class UIRect : public Component {
  public:
   Vec2 anchorMin() const { return anchorMin_; }
@@ -72,6 +74,11 @@ class UIRect : public Component {
   Rect parentRect_{};
   bool laidOut_ = false;
   Vec2 written_{};  // local position the last pass wrote
+  // Before the first layout: the object's local position when anchoredPosition
+  // was last given, to tell whether something moved the object since.
+  bool hasMark_ = false;
+  Vec2 mark_{};
+  void markGiven();
   void syncFromObject();
   Vec2 anchorReference(const Rect& parent) const;
 };

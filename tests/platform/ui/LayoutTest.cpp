@@ -95,6 +95,18 @@ TEST_F(CanvasLayout, MovingTheObjectIsKeptAsTheAnchoredPosition) {
   img->rect()->setSizeDelta({80, 80});
   canvas->refresh();
   expectNear(img->object().localPosition().xy(), {300, 40}, "kept through a relayout");
+
+  // Placed before its first layout (a copy put at a position): kept too.
+  Image* placed = image(canvas->object(), "Placed", {100, 0}, {50, 50});
+  placed->object().setLocalPosition({-200, 10, 0});
+  auto* bare = world().createObject("Bare", &canvas->object());
+  auto* bareRect = bare->add<UIRect>();
+  bareRect->setAnchors({0, 0}, {0, 0});
+  bare->setLocalPosition({5, 6, 0});  // never given an anchored position
+  canvas->refresh();
+  expectNear(placed->object().localPosition().xy(), {-200, 10}, "placed before layout");
+  expectNear(bare->localPosition().xy(), {5, 6}, "object position taken as given");
+  expectNear(bareRect->anchoredPosition(), {5 + 960, 6 + 540}, "measured from the bottom-left anchor");
 }
 
 TEST_F(CanvasLayout, CameraCanvasCoversTheCameraViewInWorldUnits) {
