@@ -102,8 +102,11 @@ void Engine::handleEvent(const SDL_Event& e) {
       requestQuit(0);
       return;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setSuspended(true);
-      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) setSuspended(false);
+      // Window managers differ: some hide instead of minimising, some show instead of restoring.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) setSuspended(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN)
+        setSuspended(false);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       setSuspended(true);

@@ -104,6 +104,12 @@ TEST(EngineTest, MinimisingStopsTimeAndRaisesSuspendUntilRestored) {
   EXPECT_EQ(engine.world().time.frameCount, 2u);
   EXPECT_NEAR(engine.world().time.time, 2.0 / 30.0, 1e-6);
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+
+  raised.clear();
+  engine.handleEvent(windowEvent(SDL_WINDOWEVENT_HIDDEN));
+  engine.handleEvent(windowEvent(SDL_WINDOWEVENT_SHOWN));
+  engine.handleEvent(windowEvent(SDL_WINDOWEVENT_SHOWN));
+  EXPECT_EQ(raised, (std::vector<bool>{true, false}));
 }
 
 TEST(EngineTest, EventsReachSubscribersExceptTheOnesTheEngineKeeps) {
