@@ -12,6 +12,7 @@
 #include "app/core/Loading.h"
 #include "app/core/ShellPorts.h"
 #include "app/core/Util.h"
+#include "platform/input/PointerInput.h"
 #include "platform/scene/Resources.h"
 #include "tests/testkit/Headless.h"
 
@@ -27,6 +28,7 @@ inline void resetShellState() {
   Loading::ResetForTests();
   Util::ResetForTests();
   plat::Resources::resetForTests();
+  plat::PointerInput::resetForTests();
 }
 
 inline std::filesystem::path sourceDir() {
