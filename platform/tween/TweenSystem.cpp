@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -161,7 +160,7 @@ bool TweenSystem::linkGone(ObjectId link) const { return !link.isNone() && !worl
 
 // ---------------------------------------------------------------- creation
 
-Tween TweenSystem::create(TweenSpec spec) {
+Tween TweenSystem::create(TweenSpec&& spec) {
   if (spec.property != TweenProperty::None && !spec.object && !spec.component) {
     Log::error("a tween needs an object or component to work on");
     return {};
@@ -182,12 +181,25 @@ Tween TweenSystem::create(TweenSpec spec) {
   }
   const std::uint32_t i = freeTweens_.back();
   freeTweens_.pop_back();
+  // Field by field: start values, offsets and shake state are set when the
+  // tween begins, so nothing here needs a whole-slot clear.
   TweenSlot& s = tweens_[i];
-  new (&s) TweenSlot();  // in place: no temporary to zero and copy
   s.generation = newGeneration();
   s.live = true;
+  s.paused = s.started = s.inLoops = s.unscaled = s.hasTarget = s.targetIsComponent = false;
+  s.relative = false;
   s.property = spec.property;
   s.shape = spec.shape;
+  s.ease = kDefaultEase;
+  s.loopType = LoopType::Restart;
+  s.sequence = kNone;
+  s.loops = 1;
+  s.loopsDone = 0;
+  s.delay = 0;
+  s.loopTime = 0;
+  s.elapsed = 0;
+  s.target = {};
+  s.link = {};
   s.channels = std::min<std::uint8_t>(spec.channels, 4);
   s.mask = spec.mask;
   s.fullMask = (s.mask & ((1u << s.channels) - 1)) == ((1u << s.channels) - 1);
@@ -196,14 +208,14 @@ Tween TweenSystem::create(TweenSpec spec) {
                  s.property == TweenProperty::LocalScale);
   s.duration = std::isfinite(spec.duration) ? std::max(0.0f, spec.duration) : 0.0f;
   s.invDuration = s.duration > 0 ? 1.0 / s.duration : 0.0;
+  s.fadeOut = spec.fadeOut;
   TweenExtra& x = extra_[i];
-  x = TweenExtra{};
   for (int c = 0; c < 4; ++c) x.to[c] = spec.to[c];
   x.amount = spec.amount;
   x.count = std::max(1, spec.count);
   x.elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
   x.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
-  s.fadeOut = spec.fadeOut;
+  x.tag = {};
   if (spec.component) {
     s.hasTarget = true;
     s.targetIsComponent = true;

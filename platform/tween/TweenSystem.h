@@ -81,7 +81,7 @@ class TweenSystem : public WorldSystem {
   void reserve(TweenCapacity capacity);
   TweenCapacity capacity() const { return capacity_; }
 
-  Tween create(TweenSpec spec);
+  Tween create(TweenSpec&& spec);
   TweenSequence createSequence();
 
   // Group operations on running tweens and sequences (not on tweens inside a
