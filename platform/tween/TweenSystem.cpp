@@ -734,13 +734,14 @@ void TweenSystem::finishSequence(std::uint32_t i) {
 void TweenSystem::killSequence(std::uint32_t i, bool complete) {
   SeqSlot& s = seqs_[i];
   if (!s.live) return;
+  const std::uint32_t gen = s.generation;
   if (complete) {
     if (!s.started) lockSequence(s);
     advanceSequence(i, 0, true);
-    if (!seqs_[i].live) return;
+    // Done, or a callback ended it (its slot may already hold another sequence).
+    if (!aliveSeq(i, gen)) return;
   }
   SeqSlot& k = seqs_[i];
-  if (!k.live) return;
   TweenCallback cb = std::move(k.onKill);
   releaseSequence(i);
   if (cb) cb();

@@ -157,6 +157,18 @@ TEST_F(TweenTest, ACallbackMayEndItsOwnSequenceOrEverything) {
   stepSeconds(1.5f);
   EXPECT_EQ(events, (Events{"first@1", "new@30"}));
   EXPECT_EQ(o->localPosition(), (Vec3{0, 2, 0}));
+
+  // Completing runs the callbacks still ahead; one that replaces the sequence
+  // (in the slot just freed) leaves the replacement alone.
+  TweenSequence fresh;
+  TweenSequence c = sequence().appendInterval(1).appendCallback([&] {
+    killAllTweens();
+    fresh = sequence().appendInterval(5);
+  });
+  stepFrames(1);
+  c.complete();
+  EXPECT_FALSE(c.active());
+  EXPECT_TRUE(fresh.active());
 }
 
 TEST_F(TweenTest, ASequenceRefusesChangesOnceItRunsAndTweensCannotBeShared) {
