@@ -89,6 +89,29 @@ Tween tweenFloat(C* target, Get get, Set set, float to, float duration) {
   return tween_detail::start(tween_detail::systemOf(target), std::move(spec), "tweenFloat");
 }
 
+// get: Vec3(const C&), set: void(C&, Vec3): sizes, offsets, any vector.
+template <class C, class Get, class Set>
+Tween tweenVector(C* target, Get get, Set set, Vec3 to, float duration) {
+  static_assert(std::is_base_of_v<Component, C> || std::is_same_v<C, SceneObject>);
+  if (!target) return tween_detail::start(nullptr, {}, "tweenVector");
+  TweenSpec spec;
+  spec.property = TweenProperty::Custom;
+  if constexpr (std::is_base_of_v<Component, C>) spec.component = target;
+  else spec.object = target;
+  spec.to[0] = to.x;
+  spec.to[1] = to.y;
+  spec.to[2] = to.z;
+  spec.duration = duration;
+  spec.get = [get](void* t, float* out) {
+    const Vec3 v = get(*tween_detail::asTarget<C>(t));
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+  };
+  spec.set = [set](void* t, const float* v) { set(*tween_detail::asTarget<C>(t), Vec3{v[0], v[1], v[2]}); };
+  return tween_detail::start(tween_detail::systemOf(target), std::move(spec), "tweenVector");
+}
+
 // get: Color(const C&), set: void(C&, Color). `mask` picks the channels
 // (kAxisX r, kAxisY g, kAxisZ b, kAxisW a); the others keep their live value.
 template <class C, class Get, class Set>

@@ -324,6 +324,7 @@ struct Tint : Component {
 };
 struct Label : Component {
   float opacity = 1;
+  Vec3 size{100, 50, 0};
 };
 
 TEST_F(TweenTest, FadeAndCustomValuesOfComponents) {
@@ -333,9 +334,13 @@ TEST_F(TweenTest, FadeAndCustomValuesOfComponents) {
   fade(tint, 0, 1).ease(Ease::Linear);
   tweenFloat(label, [](const Label& l) { return l.opacity; }, [](Label& l, float v) { l.opacity = v; }, 0.25f, 1)
       .ease(Ease::Linear);
+  tweenVector(label, [](const Label& l) { return l.size; }, [](Label& l, Vec3 v) { l.size = v; }, Vec3{200, 60, 0}, 1)
+      .ease(Ease::Linear);
   stepSeconds(0.5f);
   EXPECT_NEAR(tint->c.a, 0.5f, 1e-3);
   EXPECT_NEAR(label->opacity, 0.625f, 1e-3);
+  EXPECT_NEAR(label->size.x, 150, 1e-2);
+  EXPECT_NEAR(label->size.y, 55, 1e-3);
   tint->c.r = 0.9f;  // someone else changes the colour meanwhile
   stepSeconds(0.5f);
   EXPECT_EQ(tint->c, (Color{0.9f, 0.4f, 0.6f, 0}));
