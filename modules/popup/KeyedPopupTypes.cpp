@@ -1,0 +1,50 @@
+#include "modules/popup/KeyedPopupTypes.h"
+
+#include "app/input/CustomUIButton.h"
+#include "modules/popup/OnOffSwitch.h"
+#include "modules/popup/ParentGate.h"
+#include "modules/popup/Popup.h"
+#include "modules/popup/SettingPanel.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace Nuvra::Module::Popup {
+
+void RegisterKeyedPopupTypes(plat::TypeRegistry& r) {
+  r.component<Popup>("Popup")
+      .field("mainText", &Popup::mainText)
+      .field("buttons", &Popup::buttons)
+      .method("ClosePopup", &Popup::ClosePopup)
+      .method("ClickButton", &Popup::ClickButton);
+
+  r.component<ParentGate>("ParentGate")
+      .field("text", &ParentGate::text)
+      .field("slider", &ParentGate::slider)
+      .field("btns", &ParentGate::btns)
+      .method("OnButtonPressed", &ParentGate::OnButtonPressed)
+      .method("OnButtonReleased", &ParentGate::OnButtonReleased)
+      .method("Close", &ParentGate::Close);
+
+  r.component<Saporina::OnOffSwitch>("OnOffSwitch")
+      .field("onObj", &Saporina::OnOffSwitch::onObj)
+      .field("offObj", &Saporina::OnOffSwitch::offObj)
+      .field("IsOn", &Saporina::OnOffSwitch::IsOn)
+      .method("Toggle", &Saporina::OnOffSwitch::Toggle)
+      .method("SetEnabled", &Saporina::OnOffSwitch::SetEnabled);
+
+  using Saporina::SettingPanel;
+  r.component<SettingPanel>("SettingPanel")
+      .field("soundBtn", &SettingPanel::soundBtn)
+      .field("bgmBtn", &SettingPanel::bgmBtn)
+      .field("soundSwitch", &SettingPanel::soundSwitch)
+      .field("bgmSwitch", &SettingPanel::bgmSwitch)
+      .field("languageBtn", &SettingPanel::languageBtn)
+      .field("languageObj", &SettingPanel::languageObj)
+      .field("languageText", &SettingPanel::languageText)
+      .field("darkBtn", &SettingPanel::darkBtn)
+      .field("privacyBtn", &SettingPanel::privacyBtn)
+      .method("Close", &SettingPanel::Close);
+}
+
+}  // namespace Nuvra::Module::Popup

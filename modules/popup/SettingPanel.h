@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+
+#include "app/core/ELanguage.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
+
+namespace plat {
+class Text;
+}
+namespace Nuvra::Module::Core {
+class CustomUIButton;
+}
+
+namespace Saporina {
+
+class OnOffSwitch;
+
+// The settings panel: sound and music switches, the language list and the
+// privacy page (behind the parent gate, since it leaves the app).
+class SettingPanel : public plat::Component {
+ public:
+  plat::Ref<Nuvra::Module::Core::CustomUIButton> soundBtn;
+  plat::Ref<Nuvra::Module::Core::CustomUIButton> bgmBtn;
+  plat::Ref<OnOffSwitch> soundSwitch;
+  plat::Ref<OnOffSwitch> bgmSwitch;
+  plat::Ref<Nuvra::Module::Core::CustomUIButton> languageBtn;
+  // Every button below it, in hierarchy order, stands for the language of its position.
+  plat::ObjectRef languageObj;
+  plat::Ref<plat::Text> languageText;
+  plat::Ref<Nuvra::Module::Core::CustomUIButton> darkBtn;
+  plat::Ref<Nuvra::Module::Core::CustomUIButton> privacyBtn;
+
+  static constexpr const char* LANGUAGE_WORD = "cur_language";
+
+  void Close();
+  void UpdateUI();
+  void OnClickSound();
+  void OnClickBgm();
+  void OnClickLanguage();
+  void OnClickDark();
+  void OnClickPrivacy();
+  void ChooseLanguage(int index);
+
+  // What the privacy button does (the lobby services install it).
+  static std::function<void()>& PrivacyOpener();
+
+ protected:
+  void onStart() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  void ShowLanguageName(Nuvra::Module::Core::ELanguage language);
+  plat::EventToken languageToken_ = 0;
+};
+
+}  // namespace Saporina
