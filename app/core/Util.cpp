@@ -56,8 +56,12 @@ plat::Task Util::CFade() {
   while (true) {
     plat::Image* img = fadeDarkObj.get();
     if (!img) {
-      // The overlay is gone (its scene object was destroyed): nothing to fade.
+      // The overlay is gone (someone destroyed it): nothing to show, but the
+      // scene flow waiting on the end action must go on.
       isFading = false;
+      std::function<void()> end = std::move(fadeEndAction);
+      fadeEndAction = nullptr;
+      if (end) end();
       co_return;
     }
     const float step = world().time.deltaTime * fadeSpeed;

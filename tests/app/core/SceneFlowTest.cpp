@@ -178,6 +178,15 @@ TEST_F(SceneFlowTest, FadeTakesItsTimeStandsStillWhilePausedAndTurnsAround) {
   EXPECT_EQ(outEnds, 1);
 }
 
+TEST_F(SceneFlowTest, AFadeWithoutItsOverlayStillEndsSoTheFlowGoesOn) {
+  Util* util = Util::Instance();
+  world().destroyImmediate(&util->fadeDarkObj->object());
+  int ends = 0;
+  util->FadeOut(1, [&] { ++ends; });
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(util->isFading);
+}
+
 TEST_F(SceneFlowTest, FadeOverlayAndDarkLayers) {
   Util* util = Util::Instance();
   plat::Image* overlay = util->fadeDarkObj.get();
