@@ -23,6 +23,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"  // SceneObject::add<T> is defined here
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneError.h"
 
