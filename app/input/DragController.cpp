@@ -1,0 +1,109 @@
+#include "app/input/DragController.h"
+
+#include <algorithm>
+
+#include "app/core/Util.h"
+#include "app/input/PointerExtensionMethod.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace Nuvra::Module::Core {
+
+plat::Collider* DragController::currentDragItem() const {
+  return currentDragData ? currentDragData->dragObj.get() : nullptr;
+}
+
+PointerActionPtr DragController::dragPointer() const {
+  return currentDragData ? currentDragData->dragPointer : nullptr;
+}
+
+bool DragController::IsDraggable(const plat::Collider* collider) const {
+  if (!collider) return false;
+  const plat::Ref<plat::Collider> ref(collider);
+  return std::find(draggableItems.begin(), draggableItems.end(), ref) != draggableItems.end();
+}
+
+void DragController::AddDraggingItem(plat::Collider* collider) { draggableItems.emplace_back(collider); }
+
+void DragController::AddDraggingItems(const std::vector<plat::Collider*>& colliders) {
+  for (plat::Collider* c : colliders) draggableItems.emplace_back(c);
+}
+
+void DragController::AddDraggingItems(const std::vector<plat::Ref<plat::Collider>>& colliders) {
+  draggableItems.insert(draggableItems.end(), colliders.begin(), colliders.end());
+}
+
+void DragController::RemoveDraggingItem(plat::Collider* collider) {
+  const plat::Ref<plat::Collider> ref(collider);
+  std::erase(draggableItems, ref);
+}
+
+void DragController::RemoveAllItems() { draggableItems.clear(); }
+
+void DragController::SelectItem(plat::Collider* targetItem, const PointerActionPtr& pointer) {
+  if (!targetItem) {
+    plat::Log::error("DragController.SelectItem: no item to drag");
+    return;
+  }
+  currentDragData = DragEventData{targetItem, pointer};
+  // Handlers may end the drag at once; they get their own copy.
+  const DragEventData data = *currentDragData;
+  ChangeState(EDragState::Dragging);
+  itemSelected.raise(data);
+}
+
+void DragController::CancelDrag() {
+  if (!currentDragData) return;
+  const DragEventData taken = *currentDragData;
+  currentDragData.reset();
+  ChangeState(EDragState::Normal);
+  itemDeSelected.raise(taken);
+}
+
+void DragController::ChangeState(EDragState newState) {
+  if (newState == state) return;
+  const EDragState old = state;
+  state = newState;
+  stateChanged.raise(old, newState);
+}
+
+void DragController::OnPress(const PointerActionPtr& pointer) {
+  if (state != EDragState::Normal || !pointer) return;
+  const UIPointer wrapped = PointerExtensionMethod::WrapPointer(pointer);
+  if (!wrapped.hasCamera) return;
+  plat::Collider* target = Util::GetTopColliderOrNull(plat::Vec3{wrapped.worldPosition.x, wrapped.worldPosition.y, 0});
+  if (target && IsDraggable(target)) SelectItem(target, pointer);
+}
+
+void DragController::OnDrag(const PointerActionPtr&) {
+  if (state != EDragState::Dragging) return;
+  plat::Collider* item = currentDragItem();
+  const PointerActionPtr finger = dragPointer();
+  if (!item || !finger) return;
+  const UIPointer wrapped = PointerExtensionMethod::WrapPointer(finger);
+  if (!wrapped.hasCamera) return;
+  plat::SceneObject& obj = item->object();
+  const plat::Vec3 target{wrapped.worldPosition.x, wrapped.worldPosition.y, 0};
+  obj.setPosition(plat::lerp(obj.position(), target, 0.5f));
+}
+
+void DragController::OnRelease(const PointerActionPtr&) {
+  if (state == EDragState::Dragging) CancelDrag();
+}
+
+void DragController::onEnable() {
+  using Conn = plat::ScopedConnection<const plat::PointerPtr&>;
+  auto& source = plat::PointerInput::instance();
+  pressed_ = Conn(source.pressed, [this](const plat::PointerPtr& p) { OnPress(p); });
+  dragged_ = Conn(source.dragged, [this](const plat::PointerPtr& p) { OnDrag(p); });
+  released_ = Conn(source.released, [this](const plat::PointerPtr& p) { OnRelease(p); });
+}
+
+void DragController::onDisable() {
+  pressed_.reset();
+  dragged_.reset();
+  released_.reset();
+}
+
+}  // namespace Nuvra::Module::Core
