@@ -52,7 +52,7 @@ plat::Task ServerManager::CLoadRpcMainInfo() {
   opt.timeoutMs = s.requestTimeoutMs;
   opt.maxResponseBytes = s.maxResponseBytes;
   plat::HttpRequestPtr req = plat::HttpClient::of(world()).post(Constants::RPC_MODULE::INIT_MAIN_INFO(), form, {}, opt);
-  co_await plat::until([req] { return req->done(); });
+  co_await plat::until([raw = req.get()] { return raw->done(); });
   const plat::HttpResult& r = req->result();
   if (!r.ok) {
     plat::Log::error(r.error);

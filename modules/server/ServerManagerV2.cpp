@@ -35,6 +35,13 @@ void ServerManagerV2::onCreate() {
   ServerSingleton<ServerManagerV2>::onCreate();
   ShowLog = BuildSettings::Get().development;
   VersionCode = Native::NativeManager::NativeBridge()->GetVersionCode();
+}
+
+void ServerManagerV2::onEnable() {
+  // Sequences run only on enabled components, so the creation's request
+  // goes out here, right after onCreate, and only once.
+  if (_initSent) return;
+  _initSent = true;
   InitRequest(nullptr);
 }
 
@@ -65,7 +72,7 @@ plat::Task ServerManagerV2::CWaitForResponse(std::string url, plat::FormFields f
   opt.maxResponseBytes = s.maxResponseBytes;
   if (ShowLog) Log::info("<color=blue>Request :</color> url:" + url + "\n" + form.encode());
   plat::HttpRequestPtr req = plat::HttpClient::of(world()).post(url, form, {}, opt);
-  co_await plat::until([req] { return req->done(); });
+  co_await plat::until([raw = req.get()] { return raw->done(); });
   const plat::HttpResult& r = req->result();
   std::shared_ptr<T> record;
   if (r.ok) {
@@ -165,7 +172,15 @@ void ServerManagerV2::InitNotice() {
 
 plat::Task ServerManagerV2::CNoticePopup() {
   co_await plat::until([this] { return initResponse != nullptr || _initDone; });
-  if (!initResponse || !noticeSteps()) {
+  if (!initResponse) {
+    AllOrderedResponseDone.raise();
+    co_return;
+  }
+  if (IsForceUpdate(initResponse.get())) {
+    forceUpdateEvent.raise();
+    co_return;
+  }
+  if (!noticeSteps()) {
     AllOrderedResponseDone.raise();
     co_return;
   }

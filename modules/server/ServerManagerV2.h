@@ -26,9 +26,8 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   using InitCallback = std::function<void(std::shared_ptr<InitResponse>)>;
   using LogCallback = std::function<void(std::shared_ptr<LogResponse>)>;
   using TextureCallback = std::function<void(Texture)>;
-  // The start-up popup steps (force update, affiliate and notice popups),
-  // run once a start-up answer is there. They raise AllOrderedResponseDone
-  // themselves, except on the force-update path.
+  // The affiliate and notice popup steps, run once a start-up answer is there
+  // and asks for no update. They raise AllOrderedResponseDone themselves.
   using NoticeSteps = std::function<plat::Task(ServerManagerV2&)>;
 
   std::shared_ptr<InitResponse> initResponse;
@@ -43,6 +42,10 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   std::array<Texture, 2> moreInfoSprite{};
   plat::Event<EImageType> infoSpriteEvent;
   float _initTime = 0;
+  // Raised instead of everything else when the start-up answer asks for an
+  // update (the lobby opens its force-update popup); AllOrderedResponseDone
+  // is then never raised.
+  plat::Event<> forceUpdateEvent;
 
   static std::string PackageName();
   static std::string AppVersion();
@@ -61,9 +64,10 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   void DownloadTexture(const std::string& url, TextureCallback downloadResult);
   void DownloadSprite(const std::string& url, TextureCallback downloadResult);
   void init() {}
-  // Starts the start-up popup steps once per process. Without a start-up
-  // answer (failed or unreadable) there is nothing to show: the lobby is
-  // released with AllOrderedResponseDone at once.
+  // Starts the start-up popup sequence once per process: waits for the
+  // start-up exchange, then force update, or the popup steps. Without a
+  // start-up answer (failed or unreadable) there is nothing to show and the
+  // lobby is released with AllOrderedResponseDone at once.
   void InitNotice();
   static void SetNoticeSteps(NoticeSteps steps);
 
@@ -84,6 +88,7 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
 
  protected:
   void onCreate() override;
+  void onEnable() override;
 
  private:
   template <class T>
@@ -97,6 +102,7 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   plat::Task CNoticePopup();
 
   bool _initDone = false;
+  bool _initSent = false;
 };
 
 }  // namespace Nuvra::Module::Server

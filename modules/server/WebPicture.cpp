@@ -15,9 +15,22 @@ Texture DecodePicture(std::string_view bytes, int maxSide, std::string* error) {
     return nullptr;
   };
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return fail("not a picture");
-  int w = 0, h = 0, n = 0;
+  long long w = 0, h = 0;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &n)) return fail("not a picture");
+  if (bytes.size() >= 24 && bytes.compare(0, 8, std::string_view("\x89PNG\r\n\x1a\n", 8)) == 0 &&
+      bytes.compare(12, 4, "IHDR") == 0) {
+    // Read straight from the header: the decoder's own probe refuses huge sizes without saying so.
+    auto be = [data](std::size_t at) {
+      return (static_cast<long long>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+    };
+    w = be(16);
+    h = be(20);
+  } else {
+    int iw = 0, ih = 0, n = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &iw, &ih, &n)) return fail("not a picture");
+    w = iw;
+    h = ih;
+  }
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
     return fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds " +
                 std::to_string(maxSide) + " pixels a side");
@@ -33,12 +46,14 @@ Texture DecodePicture(std::string_view bytes, int maxSide, std::string* error) {
   }
   std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&px[static_cast<std::size_t>(y) * w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<std::size_t>(w) * 4);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&px[static_cast<std::size_t>(y) * rgba->w * 4],
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
+  const int pw = rgba->w, ph = rgba->h;
   SDL_FreeSurface(rgba);
-  return std::make_shared<plat::Picture>(w, h, std::move(px));
+  return std::make_shared<plat::Picture>(pw, ph, std::move(px));
 }
 
 Texture MakeSprite(const Texture& texture) {

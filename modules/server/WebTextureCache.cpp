@@ -25,7 +25,7 @@ plat::Task WebTextureCache::CGetTexture(std::string url, TextureCallback callbac
         req = plat::HttpClient::of(world()).get(url, {}, o);
         requestCache[url] = req;
       }
-      co_await plat::until([req] { return req->done(); });
+      co_await plat::until([raw = req.get()] { return raw->done(); });
       if (!self) co_return;
       auto mine = requestCache.find(url);
       if (mine != requestCache.end() && mine->second == req) {

@@ -61,7 +61,7 @@ plat::Task WebTextureCacheV2::CGetTexture(std::string url, TextureCallback callb
         req = plat::HttpClient::of(world()).get(url, {}, pictureOptions());
         requestCacheDict[url] = req;
       }
-      co_await plat::until([req] { return req->done(); });
+      co_await plat::until([raw = req.get()] { return raw->done(); });
       if (!self) co_return;
       // The first sharer to wake up stores the result; the others find it stored.
       auto mine = requestCacheDict.find(url);

@@ -119,6 +119,8 @@ unsigned colourFor(const std::string& name) {
 
 }  // namespace
 
+std::string defaultFixturesDir() { return BRAMBLE_STANDIN_FIXTURES; }
+
 std::string makePng(int w, int h, unsigned rgba) {
   std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
   for (std::size_t i = 0; i < px.size(); i += 4) {
@@ -155,7 +157,7 @@ struct StandinServer::Scenario {
 };
 
 StandinServer::StandinServer(StandinOptions options) : options_(std::move(options)) {
-  if (options_.fixturesDir.empty()) options_.fixturesDir = BRAMBLE_STANDIN_FIXTURES;
+  if (options_.fixturesDir.empty()) options_.fixturesDir = defaultFixturesDir();
 }
 
 StandinServer::~StandinServer() { stop(); }
@@ -289,9 +291,15 @@ void StandinServer::install() {
     std::lock_guard<std::mutex> lock(mutex_);
     return scenario_;
   };
-  s.set_logger([this](const httplib::Request& req, const httplib::Response&) { record(&req); });
+  // Recorded before answering, so a client that has its answer finds its request recorded.
+  auto recorded = [this](httplib::Server::Handler handler) {
+    return [this, handler](const httplib::Request& req, httplib::Response& res) {
+      record(&req);
+      handler(req, res);
+    };
+  };
 
-  s.Post(kInitPath, [this, current](const httplib::Request&, httplib::Response& res) {
+  s.Post(kInitPath, recorded([this, current](const httplib::Request&, httplib::Response& res) {
     auto sc = current();
     res.status = sc->status;
     switch (sc->hostile) {
@@ -343,7 +351,7 @@ void StandinServer::install() {
       return;
     }
     res.set_content(sc->initBody, "application/json");
-  });
+  }));
 
   auto logAnswer = [current](const httplib::Request&, httplib::Response& res) {
     auto sc = current();
@@ -353,20 +361,20 @@ void StandinServer::install() {
     else
       res.set_content("{\"success\":\"true\",\"data\":\"logged\"}", "application/json");
   };
-  s.Post(kShowPath, logAnswer);
-  s.Post(kClickPath, logAnswer);
-  s.Post(kEventPath, logAnswer);
+  s.Post(kShowPath, recorded(logAnswer));
+  s.Post(kClickPath, recorded(logAnswer));
+  s.Post(kEventPath, recorded(logAnswer));
 
-  s.Post(kLegacyPath, [current](const httplib::Request&, httplib::Response& res) {
+  s.Post(kLegacyPath, recorded([current](const httplib::Request&, httplib::Response& res) {
     auto sc = current();
     res.status = sc->status;
     if (sc->status >= 400)
       res.set_content("internal error", "text/plain");
     else
       res.set_content(sc->legacyBody, "application/json");
-  });
+  }));
 
-  s.Get(R"(/pictures/([A-Za-z0-9_.-]+))", [](const httplib::Request& req, httplib::Response& res) {
+  s.Get(R"(/pictures/([A-Za-z0-9_.-]+))", recorded([](const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.matches[1];
     if (name == "missing.png") {
       res.status = 404;
@@ -379,15 +387,15 @@ void StandinServer::install() {
     } else {
       res.status = 404;
     }
-  });
+  }));
 
   auto probe = [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); };
-  s.Get(kProbePath, probe);
+  s.Get(kProbePath, recorded(probe));
 
-  s.Get(R"(/pages/([A-Za-z0-9_-]+))", [](const httplib::Request& req, httplib::Response& res) {
+  s.Get(R"(/pages/([A-Za-z0-9_-]+))", recorded([](const httplib::Request& req, httplib::Response& res) {
     res.set_content("<!doctype html><title>" + std::string(req.matches[1]) + "</title><p>Stand-in page.</p>",
                     "text/html");
-  });
+  }));
 }
 
 bool StandinServer::start() {

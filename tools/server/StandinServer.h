@@ -100,6 +100,9 @@ class StandinServer {
   std::vector<RecordedRequest> requests_;
 };
 
+// The scenario files beside the sources.
+std::string defaultFixturesDir();
+
 // Small PNG pictures of the stand-in, drawn in code: a w × h square of one colour.
 std::string makePng(int w, int h, unsigned rgba);
 
