@@ -18,6 +18,8 @@ class SmoothSlider : public plat::Component {
   float Value() const;
   // Adds addTo over time seconds of game time; a full bar takes no more.
   void AddProgress(float addTo, float time);
+  // For author-wired buttons in dev scenes: addTo over the games' 0.3 s.
+  void AddProgressForAuthor(float addTo) { AddProgress(addTo, 0.3f); }
 
  protected:
   void onCreate() override;

@@ -1,0 +1,23 @@
+#include "app/effects/Popup_Score.h"
+
+#include "app/core/NuvraExtensionMethod.h"
+#include "app/effects/ScoreTextUI.h"
+#include "platform/ui/Text.h"
+
+namespace Nuvra::Module::Core {
+
+void Popup_Score::Start() {
+  Popup::Start();
+  NuvraExtensionMethod::ScaleAnimation(object());
+}
+
+void Popup_Score::SetScore(int score) {
+  if (scoreText) scoreText->setText(ScoreTextUI::FormatNumber(score, scoreFormat));
+}
+
+void Popup_Score::SetStar(int starCount) {
+  for (std::size_t i = 0; i < stars.size(); ++i)
+    if (plat::SceneObject* s = stars[i].get()) s->setActive(static_cast<int>(i) < starCount);
+}
+
+}  // namespace Nuvra::Module::Core
