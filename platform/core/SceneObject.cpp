@@ -109,21 +109,12 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 void SceneObject::markTransformDirty() {
   worldDirty_ = true;
   ++transformVersion_;
-  for (ObjectId k : children_)
-    if (SceneObject* c = world_->get(k)) c->markTransformDirty();
+  markChildrenDirty();
 }
 
-void SceneObject::setLocalPosition(Vec3 p) {
-  localPosition_ = p;
-  markTransformDirty();
-}
-void SceneObject::setLocalEuler(Vec3 e) {
-  localEuler_ = e;
-  markTransformDirty();
-}
-void SceneObject::setLocalScale(Vec3 s) {
-  localScale_ = s;
-  markTransformDirty();
+void SceneObject::markChildrenDirty() {
+  for (ObjectId k : children_)
+    if (SceneObject* c = world_->get(k)) c->markTransformDirty();
 }
 
 const Affine2& SceneObject::localToWorld() const {
@@ -136,14 +127,14 @@ const Affine2& SceneObject::localToWorld() const {
   return worldMatrix_;
 }
 
-Vec3 SceneObject::position() const {
+Vec3 SceneObject::positionUnderParent() const {
   SceneObject* p = parent();
   if (!p) return localPosition_;
   Vec2 xy = p->localToWorld().apply(localPosition_.xy());
   return {xy.x, xy.y, p->position().z + localPosition_.z};
 }
 
-void SceneObject::setPosition(Vec3 wp) {
+void SceneObject::setPositionUnderParent(Vec3 wp) {
   SceneObject* p = parent();
   if (!p) {
     setLocalPosition(wp);

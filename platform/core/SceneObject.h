@@ -53,15 +53,28 @@ class SceneObject {
 
   // --- transform (2D world with a depth value z; rotation in degrees)
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p);
+  // The setters are inline: tweens write thousands of them per frame.
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    touchTransform();
+  }
   Vec3 localEuler() const { return localEuler_; }
-  void setLocalEuler(Vec3 e);
+  void setLocalEuler(Vec3 e) {
+    localEuler_ = e;
+    touchTransform();
+  }
   float localRotation() const { return localEuler_.z; }
   void setLocalRotation(float deg) { setLocalEuler({localEuler_.x, localEuler_.y, deg}); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s);
-  Vec3 position() const;
-  void setPosition(Vec3 p);
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touchTransform();
+  }
+  Vec3 position() const { return parent_.isNone() ? localPosition_ : positionUnderParent(); }
+  void setPosition(Vec3 p) {
+    if (parent_.isNone()) setLocalPosition(p);
+    else setPositionUnderParent(p);
+  }
   float rotation() const;  // world z rotation in degrees
   void setRotation(float deg);
   Vec3 lossyScale() const;
@@ -103,7 +116,14 @@ class SceneObject {
   friend class Component;
   SceneObject() = default;
   void markTransformDirty();
-  void attachComponent(Component* c);
+  void touchTransform() {
+    worldDirty_ = true;
+    ++transformVersion_;
+    if (!children_.empty()) markChildrenDirty();
+  }
+  void markChildrenDirty();
+  Vec3 positionUnderParent() const;
+  void setPositionUnderParent(Vec3 p);
 
   World* world_ = nullptr;
   ObjectId id_;

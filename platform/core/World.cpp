@@ -61,20 +61,6 @@ void World::reserve(std::size_t objects, std::size_t components, std::size_t seq
   destroyComponentQueue_.reserve(components);
 }
 
-SceneObject* World::get(ObjectId id) const {
-  if (id.isNone() || id.index >= objects_.size()) return nullptr;
-  const auto& slot = objects_[id.index];
-  if (slot.generation != id.generation || !slot.obj) return nullptr;
-  return slot.obj.get();
-}
-
-Component* World::get(ComponentId id) const {
-  if (id.isNone() || id.index >= components_.size()) return nullptr;
-  const auto& slot = components_[id.index];
-  if (slot.generation != id.generation || !slot.comp) return nullptr;
-  return slot.comp.get();
-}
-
 std::vector<ObjectId>* World::rootListFor(SceneId id) {
   for (auto& s : scenes_)
     if (s.info.id == id) return &s.roots;

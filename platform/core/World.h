@@ -53,8 +53,17 @@ class World {
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
   // Created inactive: its components' hooks wait until it is activated.
   SceneObject* createInactiveObject(std::string name, SceneObject* parent = nullptr);
-  SceneObject* get(ObjectId id) const;
-  Component* get(ComponentId id) const;
+  SceneObject* get(ObjectId id) const {
+    if (id.index >= objects_.size()) return nullptr;
+    const auto& slot = objects_[id.index];
+    // Generation 0 is never handed out, so a none id fails here too.
+    return slot.generation == id.generation ? slot.obj.get() : nullptr;
+  }
+  Component* get(ComponentId id) const {
+    if (id.index >= components_.size()) return nullptr;
+    const auto& slot = components_[id.index];
+    return slot.generation == id.generation ? slot.comp.get() : nullptr;
+  }
   // Deferred to the end of the frame; children go with their parent.
   void destroy(SceneObject* obj);
   void destroy(Component* c);
