@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+
+#include "app/input/DragEventData.h"
+#include "app/kits/DragGame_OneToOne.h"
+#include "app/kits/JigsawPuzzle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Sequence.h"
+#include "platform/render/Sprite.h"
+
+namespace Nuvra::Module::Core {
+
+// Plays a JigsawPuzzle on the same object: makes its pieces draggable through
+// the DragGame_OneToOne beside it, lays out the tray (at most three waiting
+// pieces in view) and reports progress.
+class JigsawPuzzleGame : public plat::Component {
+ public:
+  static constexpr int TRAY_VISIBLE = 3;
+  static constexpr float CLOSING_FADE_TIME = 1.0f;
+
+  plat::Event<const DragEventData&> pieceSuccess;
+  // Raised once the closing fade has begun.
+  plat::Event<> allPieceSuccess;
+
+  plat::ObjectRef boardPosition;
+  plat::ObjectRef piecesRect;
+  plat::Ref<plat::Sprite> bg;
+  int itemOrder = 10;
+  int itemDragOrder = 11;
+  float successRadius = 0.5f;
+
+  // Must come before play begins.
+  void SetPuzzleImage(const plat::Asset<plat::Picture>& sprite);
+  void SetBackgroundImage(const plat::Asset<plat::Picture>& sprite);
+  void ArrangePiecesToRandom();
+  void ArrangePieces();
+  DragGame_OneToOne* DragGame() const { return dragGame_.get(); }
+  JigsawPuzzle* Puzzle() const { return puzzle_.get(); }
+
+  // The screen twinkle shown on completion; until the effects module is wired
+  // in, whoever owns it installs the call here.
+  static std::function<void()>& ShowTwinkleOnScreen();
+  static void ResetForTests();
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  void OnItemSuccess(const DragEventData& data);
+  void OnComplete();
+  plat::Task CSettle(plat::ObjectRef piece);
+
+  plat::Ref<JigsawPuzzle> puzzle_;
+  plat::Ref<DragGame_OneToOne> dragGame_;
+  plat::EventToken completeToken_ = 0;
+  plat::EventToken successToken_ = 0;
+};
+
+}  // namespace Nuvra::Module::Core
