@@ -51,8 +51,9 @@ TEST(StandinServer, EveryScenarioAnswersTheStartUpRequestAsItsFileSays) {
     EXPECT_EQ(r->status, cs.status);
     auto j = nlohmann::json::parse(r->body, nullptr, false);
     EXPECT_EQ(!j.is_discarded() && j.is_object(), cs.jsonObject);
-    if (cs.jsonObject && j.contains("youtube_info"))
+    if (cs.jsonObject && j.contains("youtube_info")) {
       EXPECT_EQ(j["youtube_info"]["img"], server.baseUrl() + "/pictures/youtube.png");
+    }
   }
   // The two-affiliate rotation scenario names this app among its entries.
   ASSERT_TRUE(server.setScenario("affiliates"));
