@@ -71,6 +71,19 @@ void BackKey::onEnable() {
 
 void BackKey::onDisable() { RemoveBackKey(&object()); }
 
+void BackKey::onDestroy() {
+  // The engine runs onDisable of a dying object with its own flag reading off,
+  // so the entry of an object destroyed while switched on goes here.
+  if (!object().activeSelf()) return;
+  const plat::ComponentId me = id();
+  for (auto it = backKeys.rbegin(); it != backKeys.rend(); ++it) {
+    if (it->owner != me) continue;
+    backKeys.erase(std::next(it).base());
+    if (popupDropper_) popupDropper_(object().name());
+    return;
+  }
+}
+
 void BackKey::onFrame() {
   const std::uint64_t releases = plat::PointerInput::instance().backReleaseCount();
   if (releases == seenReleases_) return;

@@ -49,6 +49,7 @@ class BackKey : public plat::Component {
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;
+  void onDestroy() override;
 
  private:
   void Invoke();

@@ -114,8 +114,9 @@ TEST_F(Buttons, ARapidSecondTapIsRefusedOnTheWallClock) {
 
   // Each sound object goes once its sound (0.2 s) and one more second are over,
   // on real time: the game is still paused.
-  h.stepSeconds(0.0f);
-  for (int i = 0; i < 30 * 2; ++i) h.stepFrames(1);
+  h.stepFrames(30);
+  EXPECT_EQ(soundObjects(), 2u);
+  h.stepFrames(30);
   EXPECT_EQ(soundObjects(), 0u);
 }
 
