@@ -82,7 +82,14 @@ HttpClient::HttpClient(World& world, HttpSettings settings) : world_(world), set
 }
 
 HttpClient::~HttpClient() {
-  for (auto& r : active_) release(*r);
+  // Whoever still waits on a request sees it end, without a callback.
+  for (auto& r : active_) {
+    release(*r);
+    r->callback_ = {};
+    r->result_.done = true;
+    r->result_.ok = false;
+    r->result_.error = "cancelled";
+  }
   active_.clear();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
   world_.removeSystem(this);

@@ -401,6 +401,14 @@ void StandinServer::install() {
 bool StandinServer::start() {
   if (running_) return true;
   stopping_ = false;
+  {
+    bool known = false;
+    for (const auto& n : scenarios()) known = known || n == options_.scenario;
+    if (!known) {
+      lastError_ = "unknown scenario \"" + options_.scenario + "\"";
+      return false;
+    }
+  }
   server_ = std::make_unique<httplib::Server>();
   server_->set_keep_alive_max_count(100);
   server_->set_keep_alive_timeout(1);
@@ -421,14 +429,18 @@ bool StandinServer::start() {
     }
   }
   // The fixtures name the base address, so the scenario is read once the port is known.
-  if (!setScenario(options_.scenario)) {
-    server_.reset();
-    port_ = 0;
-    return false;
-  }
+  const bool loaded = setScenario(options_.scenario);
+  // The bound socket is closed only by a listening server's stop().
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::yield();
   running_ = true;
+  if (!loaded) {
+    const std::string why = lastError_;
+    stop();
+    lastError_ = why;
+    port_ = 0;
+    return false;
+  }
   return true;
 }
 

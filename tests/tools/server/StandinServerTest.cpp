@@ -100,6 +100,12 @@ TEST(StandinServer, RefusesAnUnknownScenarioOrATakenPort) {
   StandinServer unknown(bad);
   EXPECT_FALSE(unknown.start());
   EXPECT_NE(unknown.lastError().find("unknown scenario"), std::string::npos);
+  standin::StandinOptions noFiles;
+  noFiles.fixturesDir = "/nonexistent-fixtures";
+  StandinServer missing(noFiles);
+  EXPECT_FALSE(missing.start());
+  EXPECT_NE(missing.lastError().find("no scenario file"), std::string::npos);
+  EXPECT_FALSE(missing.running());
 
   StandinServer first;
   ASSERT_TRUE(first.start());
