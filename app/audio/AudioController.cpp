@@ -8,13 +8,22 @@
 namespace Nuvra::Module::Core {
 
 void AudioController::onCreate() {
+  // A duplicate is destroyed at once inside the base's onCreate: decide first,
+  // touch nothing of this afterwards.
+  const bool duplicate = Instance() != nullptr && Instance() != this;
   Singleton<AudioController>::onCreate();
-  if (IsDuplicate()) return;
+  if (duplicate) return;
+  // Children are switched on after their parent's hooks ran, so "active" is
+  // read from the own flags up to this object.
   std::vector<AudioClipActivator*> found;
-  object().getAllInChildren<AudioClipActivator>(found, false);
+  object().getAllInChildren<AudioClipActivator>(found, true);
   audioClips.clear();
   audioClips.reserve(found.size());
-  for (AudioClipActivator* a : found) audioClips.emplace_back(a);
+  for (AudioClipActivator* a : found) {
+    bool active = true;
+    for (const plat::SceneObject* o = &a->object(); o && o != &object(); o = o->parent()) active = active && o->activeSelf();
+    if (active) audioClips.emplace_back(a);
+  }
 }
 
 AudioClipActivator* AudioController::GetClipByKey(std::string_view activatorKey) const {
