@@ -59,7 +59,7 @@ std::string BuildSettings::PrivacyUrl(ELanguage lang) const {
 }
 
 std::string BuildSettings::StorePageUrl(const std::string& packageId) const {
-  return replaceAll(storePageUrl, "{id}", plat::urlEncode(packageId));
+  return replaceAll(replaceAll(storePageUrl, "{server}", Server()), "{id}", plat::urlEncode(packageId));
 }
 
 bool BuildSettings::LoadFile(const std::string& path, std::string* error) {

@@ -23,16 +23,17 @@ struct BuildSettings {
   // points the addresses below at it; "remote": the addresses are used as they stand.
   std::string serverMode = "embedded";
 
-  std::string realServer = "http://api.nuvra.example:2021";  // release base address, no trailing slash
+  // The built-in values are the default profile's (content/config/settings.json).
+  std::string realServer = "http://127.0.0.1:2021";  // release base address, no trailing slash
   std::string devServer = "http://127.0.0.1:8080";           // development base address
-  std::string legacyMainInfoUrl = "http://legacy.nuvra.example/quillon_app/phpApp/init_packageApp_info.php";
+  std::string legacyMainInfoUrl = "http://127.0.0.1:8080/quillon_app/phpApp/init_packageApp_info.php";
   std::string probeUrl = "http://127.0.0.1:8080/probe";
   // Web pages; "{server}" stands for the current base address.
-  PerLanguage termsUrl;
-  PerLanguage privacyUrl;
+  PerLanguage termsUrl{"{server}/pages/terms_ko", "{server}/pages/terms_en"};
+  PerLanguage privacyUrl{"{server}/pages/privacy_ko", "{server}/pages/privacy_en"};
   // A store page address; "{id}" stands for the URL-encoded package identifier.
-  std::string storePageUrl = "https://store.nuvra.example/apps?id={id}";
-  std::string appleId = "0";
+  std::string storePageUrl = "{server}/pages/store?id={id}";
+  std::string appleId = "1000000000";
 
   std::string packageName = "com.nuvra.bramblecove";
   std::string appVersion = "0.1.0";

@@ -58,13 +58,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Before serving: a client may answer-and-stop us as soon as we listen.
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
   standin::StandinServer server(opt);
   if (!server.start()) {
     std::fprintf(stderr, "bramblecove-server: %s\n", server.lastError().c_str());
     return 1;
   }
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
   std::printf("serving scenario %s on %s\n", server.scenario().c_str(), server.baseUrl().c_str());
   std::fflush(stdout);
   std::size_t shown = 0;

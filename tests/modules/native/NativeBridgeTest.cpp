@@ -199,7 +199,8 @@ TEST_F(NativeBridgeTest, DesktopPluginOpensOnlyWebAddressesByArgumentVector) {
   ASSERT_EQ(launched.size(), 3u);
   EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.org/privacy?a=1&b=2"}));
   EXPECT_EQ(launched[1], (std::vector<std::string>{"xdg-open", "http://example.org/channel"}));
-  EXPECT_EQ(launched[2], (std::vector<std::string>{"xdg-open", "https://store.nuvra.example/apps?id=com.nuvra.sibling.one%26x%3D%3Cy%3E"}));
+  EXPECT_EQ(launched[2], (std::vector<std::string>{
+                             "xdg-open", "http://127.0.0.1:8080/pages/store?id=com.nuvra.sibling.one%26x%3D%3Cy%3E"}));
   EXPECT_EQ(h.log().count("not a web address, not opened"), 3u);
   EXPECT_EQ(b->GetVersionCode(), Nuvra::Module::Core::BuildSettings::Get().versionCode);
 }

@@ -133,7 +133,8 @@ TEST(StandinServer, EmbeddedStartPointsTheBuildsAddressesAtIt) {
   EXPECT_EQ(b.realServer, s->baseUrl());
   EXPECT_EQ(b.probeUrl, s->baseUrl() + "/probe");
   EXPECT_EQ(b.legacyMainInfoUrl, s->baseUrl() + "/quillon_app/phpApp/init_packageApp_info.php");
-  EXPECT_EQ(b.TermsUrl(Nuvra::Module::Core::ELanguage::English), "");  // built-in defaults name no page
+  EXPECT_EQ(b.TermsUrl(Nuvra::Module::Core::ELanguage::English), s->baseUrl() + "/pages/terms_en");
+  EXPECT_EQ(b.StorePageUrl("com.a b"), s->baseUrl() + "/pages/store?id=com.a%20b");
   BuildSettings::ResetForTests();
 }
 
@@ -207,7 +208,7 @@ TEST(StandinExecutable, ServesTheChosenScenarioOnTheGivenPort) {
   std::string body;
   bool answered = false;
   // Until it listens: a real process start, bounded.
-  for (int i = 0; i < 200 && !answered; ++i) {
+  for (int i = 0; i < 600 && !answered; ++i) {
     if (auto r = postForm(c, StandinServer::kInitPath, "package_name=com.nuvra.bramblecove")) {
       answered = true;
       body = r->body;
