@@ -1,0 +1,269 @@
+#include "app/games/lobby/Bramblecove_Lobby.h"
+
+#include <string>
+
+#include "app/audio/AudioController.h"
+#include "app/core/CustomSceneManager.h"
+#include "app/core/GameSceneController.h"
+#include "app/core/Loading.h"
+#include "app/core/NuvraExtensionMethod.h"
+#include "app/core/ShellPorts.h"
+#include "app/core/Timer.h"
+#include "app/core/Util.h"
+#include "app/games/lobby/LobbyServicesPort.h"
+#include "app/input/CustomUIButton.h"
+#include "app/input/UserInput.h"
+#include "modules/popup/Popup.h"
+#include "modules/popup/PopupController.h"
+#include "modules/server/ServerManagerV2.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+
+namespace Bramblecove {
+
+using Nuvra::Module::Core::AudioController;
+using Nuvra::Module::Core::CustomSceneManager;
+using Nuvra::Module::Core::GameSceneController;
+using Nuvra::Module::Core::Loading;
+using Nuvra::Module::Core::NuvraExtensionMethod;
+using Nuvra::Module::Core::ShellPorts;
+using Nuvra::Module::Core::Timer;
+using Nuvra::Module::Core::Util;
+using Nuvra::Module::Server::ServerManagerV2;
+
+bool Bramblecove_Lobby::isFirstSinceAppStart = true;
+
+void Bramblecove_Lobby::ResetForTests() { isFirstSinceAppStart = true; }
+
+std::string Bramblecove_Lobby::TitleSoundKey(EGameType game) {
+  switch (game) {
+    case EGameType::Bramblecove_GuessWho: return "guess_who_title";
+    case EGameType::Bramblecove_LesserPanda: return "lesser_panda_title";
+    case EGameType::Bramblecove_CrocodileBus: return "crocodile_bus_title";
+    case EGameType::Bramblecove_DodiDozodo: return "banana_title";
+    case EGameType::Bramblecove_VuravuHouse: return "vuravu_house_title";
+    default: return "";
+  }
+}
+
+void Bramblecove_Lobby::onCreate() {
+  plat::Ref<Bramblecove_Lobby> self(this);
+  auto wire = [this](const plat::Ref<Button>& b, std::function<void()> fn) {
+    if (Button* btn = b.get()) buttonTokens_.emplace_back(btn->id(), btn->onComplete.add(std::move(fn)));
+  };
+  // Services first, then the screen switches.
+  wire(settingBtn, [] { LobbyServicesPort::get().openSettingUI(); });
+  wire(moreAppV2Button, [] { LobbyServicesPort::get().gotoMoreAppV2(); });
+  wire(youtubeButton, [] { LobbyServicesPort::get().gotoYoutube(); });
+  wire(playBtn, [self] {
+    if (self) self->OpenGameLobbyWithFade();
+  });
+  wire(xBtn, [self] {
+    if (self) self->OpenMainLobbyWithFade();
+  });
+  for (std::size_t i = 0; i < contentInputs.size(); ++i) {
+    Nuvra::Module::Core::UserInput* in = contentInputs[i].get();
+    if (!in) continue;
+    int index = static_cast<int>(i);
+    inputTokens_.emplace_back(in->id(), in->onPressed.add([self, index](const auto&) {
+      if (self) self->OnClickedContent(index);
+    }));
+  }
+}
+
+void Bramblecove_Lobby::onDestroy() {
+  for (auto& [id, token] : buttonTokens_)
+    if (auto* b = static_cast<Button*>(world().get(id))) b->onComplete.remove(token);
+  for (auto& [id, token] : inputTokens_)
+    if (auto* in = static_cast<Nuvra::Module::Core::UserInput*>(world().get(id))) in->onPressed.remove(token);
+  buttonTokens_.clear();
+  inputTokens_.clear();
+}
+
+void Bramblecove_Lobby::onEnable() {
+  plat::Ref<Bramblecove_Lobby> self(this);
+  allDoneToken_ = ServerManagerV2::Instance()->AllOrderedResponseDone.add([self] {
+    if (self) self->GetSetTouchEnability();
+  });
+}
+
+void Bramblecove_Lobby::onDisable() {
+  if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->AllOrderedResponseDone.remove(allDoneToken_);
+  allDoneToken_ = 0;
+}
+
+void Bramblecove_Lobby::PlayKey(const std::string& key) {
+  if (key.empty()) return;
+  if (AudioController* audio = AudioController::Instance()) audio->PlayClipByKey(key);
+  else plat::Log::error("lobby: no audio controller in the scene for \"" + key + "\"");
+}
+
+void Bramblecove_Lobby::onStart() {
+  PlayKey("bgm");
+
+  plat::Ref<Bramblecove_Lobby> self(this);
+  startSequence(Util::CCheckInternetConnection([self](bool connected) {
+    if (self) self->OnInternetChecked(connected);
+  }));
+
+  if (isFirstSinceAppStart) {
+    isFirstSinceAppStart = false;
+    PlayKey("title");
+    if (plat::SceneObject* title = appTitle.get()) {
+      title->setLocalScale({0, 0, 0});
+      plat::scaleTo(title, 1.0f, 1.0f).ease(plat::Ease::OutBounce);
+      NuvraExtensionMethod::ScaleAnimation(*title);
+    }
+    OpenMainLobby();
+    // The touch gate: the server's start-up popups come first.
+    ServerManagerV2* server = ServerManagerV2::Instance();
+    if (!server->isPopupOnece) SetTouchEnability(false);
+    server->InitNotice();
+  } else {
+    OpenGameLobbyWithFade();
+  }
+
+  StartBusLoop();
+
+  ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
+}
+
+void Bramblecove_Lobby::OnInternetChecked(bool connected) {
+  if (!connected) {
+    plat::Log::info(NO_INTERNET_LOG);
+    try {
+      auto* popup = Nuvra::Module::Popup::PopupController::Instance()->GetPopupByKey("internet_disconnected");
+      popup->SetButtonAction(0, [] { LobbyServicesPort::get().quitApplication(); });
+    } catch (const std::exception& e) {
+      plat::Log::error(std::string("the offline popup could not be shown: ") + e.what());
+    }
+  }
+  plat::Log::info(std::string("internet connected : ") + (connected ? "True" : "False"));
+}
+
+void Bramblecove_Lobby::StartBusLoop() {
+  plat::SceneObject* b = bus.get();
+  Timer* timer = b ? b->get<Timer>() : nullptr;
+  if (!timer) {
+    plat::Log::error("lobby: the bus has no Timer; it stays where it is");
+    return;
+  }
+  busStart_ = b->position();
+  timer->maxTime = BUS_LOOP_TIME;
+  plat::Ref<Bramblecove_Lobby> self(this);
+  if (busToken_) timer->timeEndCallback.remove(busToken_);
+  busToken_ = timer->timeEndCallback.add([self] {
+    if (self) self->OnBusLoop();
+  });
+  timer->StartTimer();
+  timer->CurTime = BUS_FIRST_TIME;
+}
+
+void Bramblecove_Lobby::OnBusLoop() {
+  plat::SceneObject* b = bus.get();
+  if (!b) return;
+  PlayKey("bus");
+  if (Timer* timer = b->get<Timer>()) timer->StartTimer();
+  b->setPosition(busStart_);
+}
+
+bool Bramblecove_Lobby::IsGameLobbyShown() const {
+  plat::SceneObject* g = gameLobby.get();
+  return g && g->activeSelf();
+}
+
+void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
+  for (const plat::Ref<Button>* b : {&settingBtn, &playBtn, &moreAppV2Button, &youtubeButton, &xBtn})
+    if (Button* btn = b->get()) btn->setEnabled(enabled);
+  for (auto& in : contentInputs)
+    if (auto* i = in.get()) i->setEnabled(enabled);
+}
+
+void Bramblecove_Lobby::OpenMainLobby() {
+  SetTouchEnability(true);
+  if (auto* m = mainLobby.get()) m->setActive(true);
+  if (auto* g = gameLobby.get()) g->setActive(false);
+  Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
+}
+
+void Bramblecove_Lobby::OpenMainLobbyWithFade() {
+  SetTouchEnability(false);
+  plat::Ref<Bramblecove_Lobby> self(this);
+  Util::Instance()->FadeOut(fadeLobbyTime, [self] {
+    if (self) self->OpenMainLobby();
+  });
+}
+
+void Bramblecove_Lobby::OpenGameLobbyWithFade() {
+  SetTouchEnability(false);
+  plat::Ref<Bramblecove_Lobby> self(this);
+  Util::Instance()->FadeOut(fadeLobbyTime, [self] {
+    Bramblecove_Lobby* l = self.get();
+    if (!l) return;
+    l->SetTouchEnability(true);
+    if (auto* m = l->mainLobby.get()) m->setActive(false);
+    if (auto* g = l->gameLobby.get()) g->setActive(true);
+    Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
+  });
+}
+
+void Bramblecove_Lobby::OnClickedContent(int index) {
+  PlayKey("play_btn");
+  PlayContent(static_cast<EGameType>(11 + index));
+}
+
+void Bramblecove_Lobby::PlayContent(EGameType gameName) {
+  int value = static_cast<int>(gameName);
+  if (value < 11 || value > 15) {
+    // The title card is looked up by this value: refuse instead of reading past the list.
+    plat::Log::error("lobby: no game " + std::to_string(value) + " to start");
+    return;
+  }
+  if (_contentStarted) return;  // one game per lobby visit
+  std::string first = GameSceneController::GetGameFirstSceneName(gameName);
+  if (first.empty()) {
+    plat::Log::error("lobby: the scene catalogue has no scene for game " + std::to_string(value));
+    return;
+  }
+  _contentStarted = true;
+  Loading::AddLoadingId(LOADING_ID);
+  SetTouchEnability(false);
+  plat::Ref<Bramblecove_Lobby> self(this);
+  CustomSceneManager::Instance()->LoadScene(first, [self, gameName] {
+    if (self) self->OnContentLoaded(gameName);
+  });
+}
+
+void Bramblecove_Lobby::OnContentLoaded(EGameType game) {
+  Loading::RemoveLoadingId(LOADING_ID);
+  PlayKey(TitleSoundKey(game));
+  std::size_t index = static_cast<std::size_t>(static_cast<int>(game) - 11);
+  if (index < contentHUDs.size()) {
+    if (plat::SceneObject* hud = contentHUDs[index].get()) {
+      hud->setActive(true);
+      NuvraExtensionMethod::ScaleAnimation(*hud);
+    }
+  }
+  if (plat::Image* dark = Util::CreateDarkObj("WorldUI", 1, 0.7f)) {
+    dark->object().setParent(&object());
+    darkObj_ = &dark->object();
+  }
+  startSequence(CStartContent());
+}
+
+plat::Task Bramblecove_Lobby::CStartContent() {
+  co_await plat::seconds(TITLE_CARD_TIME);
+  Util::Instance()->FadeOut(fadeGameTime);
+  co_await plat::seconds(fadeGameTime);
+  auto& ports = ShellPorts::get();
+  ports.stopAllSounds();
+  CustomSceneManager::Instance()->activeCurrentScene = true;
+  Util::Instance()->FadeIn(fadeGameTime);
+  ports.killAllTweens();
+}
+
+void Bramblecove_Lobby::OnClickedBackKey() { LobbyServicesPort::get().openExitAppPopup(); }
+
+}  // namespace Bramblecove

@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/core/EPackageName.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ids.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Sequence.h"
+
+namespace Nuvra::Module::Core {
+class CustomUIButton;
+class UserInput;
+}  // namespace Nuvra::Module::Core
+
+namespace Bramblecove {
+
+// The lobby: a main screen and a game screen switched with fades, the title
+// jingle, the bus loop, and the start of a game behind its title card. It
+// also connects the lobby to the services, the server's start-up popups and
+// the back key.
+class Bramblecove_Lobby : public plat::Component {
+ public:
+  using Button = Nuvra::Module::Core::CustomUIButton;
+  using EGameType = Nuvra::Module::Core::EGameType;
+
+  plat::ObjectRef mainLobby;
+  plat::ObjectRef gameLobby;
+  plat::Ref<Button> playBtn, xBtn;
+  plat::Ref<Button> settingBtn, moreAppV2Button, youtubeButton;
+  std::vector<plat::Ref<Nuvra::Module::Core::UserInput>> contentInputs;
+  plat::ObjectRef appTitle;
+  std::vector<plat::ObjectRef> contentHUDs;
+  plat::ObjectRef bus;
+  float fadeLobbyTime = 0.5f;
+  float fadeGameTime = 1.0f;
+
+  static constexpr float TITLE_CARD_TIME = 2.8f;
+  static constexpr float BUS_LOOP_TIME = 7.0f;
+  static constexpr float BUS_FIRST_TIME = 0.1f;
+  static constexpr const char* LOADING_ID = "loading_game";
+  static constexpr const char* NO_INTERNET_LOG = "There is no internet reachability";
+
+  // True when the process starts; cleared by the first lobby start.
+  static bool isFirstSinceAppStart;
+
+  void OpenMainLobby();
+  void OpenMainLobbyWithFade();
+  void OpenGameLobbyWithFade();
+  void PlayContent(EGameType gameName);
+  void SetTouchEnability(bool enabled);
+  void OnClickedContent(int index);
+  void GetSetTouchEnability() { SetTouchEnability(true); }
+  void OnClickedBackKey();
+
+  static std::string TitleSoundKey(EGameType game);
+  // Whether the game screen is the one shown.
+  bool IsGameLobbyShown() const;
+  bool IsContentStarted() const { return _contentStarted; }
+
+  static void ResetForTests();
+
+ protected:
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  void PlayKey(const std::string& key);
+  void OnInternetChecked(bool connected);
+  void StartBusLoop();
+  void OnBusLoop();
+  void OnContentLoaded(EGameType game);
+  plat::Task CStartContent();
+
+  std::vector<std::pair<plat::ComponentId, plat::EventToken>> buttonTokens_;
+  std::vector<std::pair<plat::ComponentId, plat::EventToken>> inputTokens_;
+  plat::EventToken allDoneToken_ = 0;
+  plat::EventToken busToken_ = 0;
+  plat::Vec3 busStart_{};
+  bool _contentStarted = false;
+  plat::ObjectRef darkObj_;
+};
+
+}  // namespace Bramblecove
