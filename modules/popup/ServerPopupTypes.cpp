@@ -1,0 +1,56 @@
+#include "modules/popup/ServerPopupTypes.h"
+
+#include "app/input/CustomUIButton.h"
+#include "modules/popup/Advertisement.h"
+#include "modules/popup/Affiliate.h"
+#include "modules/popup/ImageUrlButton.h"
+#include "modules/popup/MoreAppUI.h"
+#include "modules/popup/ServicesDev.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace Nuvra::Module::Popup {
+
+void RegisterServerPopupTypes(plat::TypeRegistry& r) {
+  using Server::EImageType;
+  r.enumeration<EImageType>("EImageType",
+                            {{"moreImageType", EImageType::moreImageType}, {"youtubeImageType", EImageType::youtubeImageType}});
+  r.component<PopupBase>("PopupBase")
+      .field("trackNumber", &PopupBase::trackNumber)
+      .field("canRewind", &PopupBase::canRewind)
+      .field("inputedText", &PopupBase::inputedText)
+      .field("isAutoDestroy", &PopupBase::isAutoDestroy)
+      .field("isUpdateRefresh", &PopupBase::isUpdateRefresh)
+      .field("exitButton", &PopupBase::exitButton)
+      .method("Close", &PopupBase::Close);
+  r.component<Advertisement>("Advertisement")
+      .base<PopupBase>()
+      .field("advertisementImage", &Advertisement::advertisementImage)
+      .field("confirmText", &Advertisement::confirmText)
+      .field("titleText", &Advertisement::titleText)
+      .field("confirmButton", &Advertisement::confirmButton);
+  r.component<Affiliate>("Affiliate")
+      .base<PopupBase>()
+      .field("affiliateImage", &Affiliate::affiliateImage)
+      .field("confirmText", &Affiliate::confirmText)
+      .field("confirmButton", &Affiliate::confirmButton);
+  r.component<MoreApp::ImageUrlButton>("ImageUrlButton")
+      .field("image", &MoreApp::ImageUrlButton::image)
+      .field("imageType", &MoreApp::ImageUrlButton::imageType);
+  r.component<MoreAppUI>("MoreAppUI")
+      .field("frontImage", &MoreAppUI::frontImage)
+      .field("iconImage", &MoreAppUI::iconImage)
+      .field("backImage", &MoreAppUI::backImage);
+  r.component<ServicesDev>("ServicesDev")
+      .method("OpenSettings", &ServicesDev::OpenSettings)
+      .method("OpenExitApp", &ServicesDev::OpenExitApp)
+      .method("OpenForceUpdate", &ServicesDev::OpenForceUpdate)
+      .method("MoreApps", &ServicesDev::MoreApps)
+      .method("VideoChannel", &ServicesDev::VideoChannel)
+      .method("Privacy", &ServicesDev::Privacy)
+      .method("ParentGateOnly", &ServicesDev::ParentGateOnly)
+      .method("LegacyMoreApps", &ServicesDev::LegacyMoreApps);
+}
+
+}  // namespace Nuvra::Module::Popup
