@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/GameManager.h"
+#include "modules/popup/PopupManager.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 
@@ -10,7 +11,16 @@ namespace Nuvra::Module::Core {
 
 std::vector<BackKeyConfiguration> BackKey::backKeys;
 std::uint64_t BackKey::handledReleases_ = 0;
-std::function<void(const std::string&)> BackKey::popupDropper_;
+
+namespace {
+// The server popup stack is asked only when it exists: a back-key entry
+// going away is no reason to make one.
+void dropServerPopup(const std::string& name) {
+  if (Popup::PopupManager::IsExist()) Popup::PopupManager::Instance()->DestroyPopup(name);
+}
+}  // namespace
+
+std::function<void(const std::string&)> BackKey::popupDropper_ = dropServerPopup;
 
 void BackKey::AddBackKeyFunction(const plat::SceneObject* origin, std::function<void()> function) {
   backKeys.push_back(BackKeyConfiguration{plat::ObjectRef(origin), std::move(function), {}});
@@ -41,12 +51,14 @@ bool BackKey::HandleBackKey() {
   return false;
 }
 
-void BackKey::SetPopupDropper(std::function<void(const std::string&)> dropper) { popupDropper_ = std::move(dropper); }
+void BackKey::SetPopupDropper(std::function<void(const std::string&)> dropper) {
+  popupDropper_ = dropper ? std::move(dropper) : std::function<void(const std::string&)>(dropServerPopup);
+}
 
 void BackKey::ResetForTests() {
   backKeys.clear();
   handledReleases_ = 0;
-  popupDropper_ = nullptr;
+  popupDropper_ = dropServerPopup;
 }
 
 void BackKey::Invoke() {

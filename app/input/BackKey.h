@@ -39,8 +39,8 @@ class BackKey : public plat::Component {
   // scene; returns whether one ran. Nothing runs while the app is quitting.
   static bool HandleBackKey();
 
-  // The server popup stack's "drop your top popup if it has this name";
-  // until it is wired nothing is asked.
+  // Who is told "drop your top popup if it has this name" when an entry goes:
+  // the server popup stack by default (when it exists); empty restores that.
   static void SetPopupDropper(std::function<void(const std::string& name)> dropper);
 
   static void ResetForTests();

@@ -5,6 +5,7 @@
 
 #include "app/core/GameManager.h"
 #include "app/input/BackKey.h"
+#include "modules/popup/PopupManager.h"
 #include "tests/app/input/InputFixture.h"
 
 using namespace Nuvra::Module::Core;
@@ -112,6 +113,20 @@ TEST_F(BackKeys, ScreensInsideAnInactiveParentAreSkippedAndStaleEntriesStay) {
   pressBack();
   EXPECT_EQ(log, (Lines{"Lobby"}));  // destroyed origins are skipped, not removed
   EXPECT_EQ(BackKey::backKeys.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+class BackKeyStack : public inputtest::InputTest {};
+
+TEST_F(BackKeyStack, RemovingAnEntryDoesNotMakeAServerPopupStack) {
+  auto* screen = world().createObject("Popup");
+  screen->add<BackKey>();
+  world().destroyImmediate(screen);
+  EXPECT_TRUE(BackKey::backKeys.empty());
+  EXPECT_FALSE(Nuvra::Module::Popup::PopupManager::IsExist());
 }
 
 }  // namespace
