@@ -44,6 +44,7 @@ void InteractableObjectController::Initialize(std::shared_ptr<PositionGetter> ge
 
 void InteractableObjectController::Play() {
   isPlaying_ = true;
+  due_ = world().time.time;
   RestartCountdown();
 }
 
@@ -55,8 +56,11 @@ void InteractableObjectController::Stop() {
 void InteractableObjectController::RestartCountdown() {
   Timer* t = generateTimer.get();
   if (!t) return;
-  t->maxTime = genTime + plat::Random::range(-deviation, deviation);
+  const float period = genTime + plat::Random::range(-deviation, deviation);
+  t->maxTime = period;
   t->StartTimer();
+  due_ += period;
+  t->CurTime = static_cast<float>(due_ - world().time.time);
 }
 
 void InteractableObjectController::OnGenerate() {

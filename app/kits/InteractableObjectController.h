@@ -63,6 +63,9 @@ class InteractableObjectController : public plat::Component {
     double at;  // scaled world time
   };
   std::vector<Expiry> expiries_;
+  // When the running period ends, in scaled world time: each period starts
+  // where the last one was due, so frame rounding never adds up.
+  double due_ = 0;
   std::vector<plat::Ref<InteractableObject>> touchScratch_;
   bool isPlaying_ = false;
   plat::EventToken pressed_ = 0;
