@@ -6,6 +6,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
 #include "app/input/CustomUIButton.h"
+#include "modules/popup/Lobby.h"
 #include "modules/popup/OnOffSwitch.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -89,14 +90,9 @@ void SettingPanel::ChooseLanguage(int index) {
   GameManager::Instance()->SetLanguage(static_cast<ELanguage>(index));
 }
 
-std::function<void()>& SettingPanel::PrivacyOpener() {
-  static std::function<void()> opener;
-  return opener;
-}
-
+// The privacy page leaves the app, so an adult passes the gate first.
 void SettingPanel::OnClickPrivacy() {
-  if (auto& open = PrivacyOpener()) open();
-  else plat::Log::error("SettingPanel: the privacy page is not wired");
+  Nuvra::Module::Popup::Lobby::CreateParentGate([] { Nuvra::Module::Popup::Lobby::OpenPrivacy(); }, nullptr);
 }
 
 void SettingPanel::Close() { world().destroy(&object()); }

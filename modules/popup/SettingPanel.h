@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "app/core/ELanguage.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -42,9 +40,6 @@ class SettingPanel : public plat::Component {
   void OnClickDark();
   void OnClickPrivacy();
   void ChooseLanguage(int index);
-
-  // What the privacy button does (the lobby services install it).
-  static std::function<void()>& PrivacyOpener();
 
  protected:
   void onStart() override;

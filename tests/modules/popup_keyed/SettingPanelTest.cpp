@@ -3,7 +3,11 @@
 #include "app/audio/SoundManager.h"
 #include "app/core/GameManager.h"
 #include "app/core/PrefKeys.h"
+#include "modules/native/NativeManager.h"
+#include "modules/native/SystemBrowser.h"
+#include "modules/popup/Lobby.h"
 #include "modules/popup/OnOffSwitch.h"
+#include "modules/popup/ParentGate.h"
 #include "modules/popup/SettingPanel.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/store/KeyValueStore.h"
@@ -11,6 +15,8 @@
 #include "tests/modules/popup_keyed/PopupFixture.h"
 
 using namespace Nuvra::Module::Core;
+using Nuvra::Module::Popup::Lobby;
+using Nuvra::Module::Popup::ParentGate;
 using Saporina::OnOffSwitch;
 using Saporina::SettingPanel;
 
@@ -18,8 +24,20 @@ namespace {
 
 class SettingPanelTest : public popuptest::AppUiTest {
  protected:
-  SettingPanelTest() { plat::setKeyValueStore(nullptr); }
-  ~SettingPanelTest() override { SettingPanel::PrivacyOpener() = {}; }
+  SettingPanelTest() {
+    plat::setKeyValueStore(nullptr);
+    Lobby::ResetForTests();
+    Nuvra::Module::Native::SystemBrowser::SetLauncher([this](const std::vector<std::string>& argv) {
+      opened.push_back(argv.back());
+      return true;
+    });
+  }
+  std::vector<std::string> opened;
+  ~SettingPanelTest() override {
+    Lobby::ResetForTests();
+    Nuvra::Module::Native::SystemBrowser::ResetForTests();
+    Nuvra::Module::Native::NativeManager::ResetForTests();
+  }
 
   SettingPanel* open() {
     auto t = plat::Resources::load<plat::Template>("Settings");
@@ -94,12 +112,23 @@ TEST_F(SettingPanelTest, ChoosingALanguageHidesTheListStoresItAndShowsItsName) {
   EXPECT_EQ(p->languageText->text, "한국어");
 }
 
-TEST_F(SettingPanelTest, PrivacyGoesThroughItsOpenerAndCloseRemovesThePanel) {
-  int opened = 0;
-  SettingPanel::PrivacyOpener() = [&] { ++opened; };
+TEST_F(SettingPanelTest, ThePrivacyPageOpensOnlyAfterTheParentGate) {
   SettingPanel* p = open();
   click(p->privacyBtn->object());
-  EXPECT_EQ(opened, 1);
+  auto* gate = world().findComponent<ParentGate>();
+  ASSERT_NE(gate, nullptr) << "the privacy button asks for an adult first";
+  EXPECT_TRUE(opened.empty());
+  gate->Close();  // closing the gate does nothing else
+  h.stepFrames(1);
+  EXPECT_TRUE(opened.empty());
+
+  click(p->privacyBtn->object());
+  gate = world().findComponent<ParentGate>();
+  ASSERT_NE(gate, nullptr);
+  press(gate->btns[gate->targetIndex]->object());
+  h.stepSeconds(2.1f);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("privacy"), std::string::npos) << opened[0];
   click(*p->object().find("Panel/Close"));
   EXPECT_FALSE(panelObj);
   GameManager::Instance()->SetLanguage(ELanguage::English);  // a closed panel no longer listens
