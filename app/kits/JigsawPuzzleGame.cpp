@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/NuvraExtensionMethod.h"
+#include "app/effects/NuvraEffect.h"
 #include "app/input/DragItem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -24,13 +25,6 @@ constexpr float TRAY_STEP = -2.0f, TRAY_FIRST = 0.7f;
 constexpr plat::Vec3 PARKED{0, -100, 0};
 
 }  // namespace
-
-std::function<void()>& JigsawPuzzleGame::ShowTwinkleOnScreen() {
-  static std::function<void()> twinkle;
-  return twinkle;
-}
-
-void JigsawPuzzleGame::ResetForTests() { ShowTwinkleOnScreen() = nullptr; }
 
 void JigsawPuzzleGame::onCreate() {
   puzzle_ = get<JigsawPuzzle>();
@@ -172,7 +166,7 @@ plat::Task JigsawPuzzleGame::CSettle(plat::ObjectRef piece) {
 }
 
 void JigsawPuzzleGame::OnComplete() {
-  if (const auto& twinkle = ShowTwinkleOnScreen()) twinkle();
+  if (Nuvra::NuvraEffect* effects = Nuvra::NuvraEffect::Instance()) effects->ShowTwinkleOnScreen();
   JigsawPuzzle* puzzle = puzzle_.get();
   if (puzzle) {
     for (const plat::Ref<JigsawPiece>& ref : puzzle->allPieces) {

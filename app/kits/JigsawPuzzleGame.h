@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "app/input/DragEventData.h"
 #include "app/kits/DragGame_OneToOne.h"
 #include "app/kits/JigsawPuzzle.h"
@@ -37,11 +35,6 @@ class JigsawPuzzleGame : public plat::Component {
   void ArrangePieces();
   DragGame_OneToOne* DragGame() const { return dragGame_.get(); }
   JigsawPuzzle* Puzzle() const { return puzzle_.get(); }
-
-  // The screen twinkle shown on completion; until the effects module is wired
-  // in, whoever owns it installs the call here.
-  static std::function<void()>& ShowTwinkleOnScreen();
-  static void ResetForTests();
 
  protected:
   void onCreate() override;

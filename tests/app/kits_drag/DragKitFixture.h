@@ -6,8 +6,17 @@
 
 #include "app/input/DragItem.h"
 #include "app/kits/DragGame.h"
+#include "app/core/CoreTypes.h"
+#include "app/effects/EffectTypes.h"
+#include "app/effects/NuvraEffect.h"
+#include "app/input/InputTypes.h"
+#include "app/kits/DragGameTypes.h"
 #include "app/kits/JigsawPuzzleGame.h"
+#include "platform/audio/AudioClipKind.h"
+#include "platform/clip/ClipTypes.h"
 #include "platform/input/PointerInput.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
@@ -27,14 +36,23 @@ class DragKitTest : public testkit::ShellTest {
   std::vector<std::string> events;
 
   DragKitTest() {
-    JigsawPuzzleGame::ResetForTests();
+    Nuvra::NuvraEffect::ResetForTests();
+    plat::registerPictureKind();
+    plat::registerAudioClipKind();
+    plat::registerRenderTypes(plat::types());
+    plat::registerClipTypes(plat::types());
+    plat::registerPhysicsTypes(plat::types());
+    Nuvra::Module::Core::RegisterCoreTypes(plat::types());
+    Nuvra::Module::Core::RegisterInputTypes(plat::types());
+    Nuvra::RegisterEffectTypes(plat::types());
+    Nuvra::Module::Core::RegisterDragGameTypes(plat::types());
     plat::Random::seed(1234);
     plat::SceneObject* cam = world().createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->setPosition({0, 0, -10});
     cam->add<plat::Camera>();
   }
-  ~DragKitTest() override { JigsawPuzzleGame::ResetForTests(); }
+  ~DragKitTest() override { Nuvra::NuvraEffect::ResetForTests(); }
 
   static std::shared_ptr<plat::Picture> Solid(int w, int h) {
     return std::make_shared<plat::Picture>(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/effects/Effect_Twinkle.h"
 #include "app/kits/DragGame_OneToOne.h"
 #include "app/kits/JigsawData.h"
 #include "app/kits/JigsawPuzzle.h"
@@ -32,7 +33,6 @@ class JigsawTest : public DragKitTest {
   JigsawPuzzleGame* game = nullptr;
   plat::Sprite* backdrop = nullptr;
   plat::SceneObject* tray = nullptr;
-  int twinkles = 0;
 
   void Build() {
     auto layout = LoadLayout("Art/Dev/Jigsaw/Grid3x3");
@@ -51,7 +51,6 @@ class JigsawTest : public DragKitTest {
     game->boardPosition = at;
     game->piecesRect = tray;
     game->bg = backdrop;
-    JigsawPuzzleGame::ShowTwinkleOnScreen() = [this] { ++twinkles; };
     host->setActive(true);
     EXPECT_FALSE(backdrop->enabled()) << "hidden until play begins";
     h.stepFrames(1);
@@ -175,7 +174,9 @@ TEST_F(JigsawTest, TheLastPieceFinishesThePuzzleBeforeItsOwnPieceEvent) {
   EXPECT_EQ(tail[1], "complete");
   EXPECT_EQ(tail[2].rfind("piece ", 0), 0u);
   EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& s) { return s.rfind("piece", 0) == 0; }), 9);
-  EXPECT_EQ(twinkles, 1);
+  std::vector<Nuvra::Effect_Twinkle*> twinkles;
+  world().findComponents(twinkles);
+  EXPECT_EQ(twinkles.size(), 1u) << "the twinkle over the screen";
   EXPECT_FALSE(puzzle->puzzleLine) << "the cut lines go at once";
   ASSERT_TRUE(puzzle->background);
   h.stepSeconds(0.5f);
