@@ -66,4 +66,9 @@ void RegisterInputTypes(plat::TypeRegistry& r) {
   r.component<BackKey>("BackKey").field("action", &BackKey::action);
 }
 
+void ResetInputForTests() {
+  BackKey::ResetForTests();
+  CustomUIButton::ResetForTests();
+}
+
 }  // namespace Nuvra::Module::Core

@@ -11,4 +11,7 @@ namespace Nuvra::Module::Core {
 // more than once.
 void RegisterInputTypes(plat::TypeRegistry& registry);
 
+// Restores the class-wide state of this folder (back-key stack, button sizes).
+void ResetInputForTests();
+
 }  // namespace Nuvra::Module::Core

@@ -10,6 +10,7 @@
 #include "app/core/VisualBounds.h"
 #include "app/input/BackKey.h"
 #include "app/input/CustomUIButton.h"
+#include "app/input/InputTypes.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -27,8 +28,7 @@ namespace inputtest {
 
 inline void resetInputState() {
   plat::PointerInput::resetForTests();
-  Nuvra::Module::Core::BackKey::ResetForTests();
-  Nuvra::Module::Core::CustomUIButton::ResetForTests();
+  Nuvra::Module::Core::ResetInputForTests();
 }
 
 class InputTest : public testkit::ShellTest {
