@@ -32,6 +32,7 @@ class NuvraEffect : public Nuvra::Module::Core::PersistentSingleton<NuvraEffect>
   plat::Asset<plat::Template> effBling;
   plat::Asset<plat::Template> effTwinkle;
 
+  // Positions are world points; pass an object's `position().xy()`.
   // Games pass distance 1.2, scale 1.7, delay 0, count 1 (nine sparkles).
   Effect_Bling* ShowBling(plat::Vec2 position, float distance, float scale, float delay, float count);
   Effect_Twinkle* ShowTwinkle(plat::Vec2 centerPosition, plat::Vec2 activeSize, float twincleScale, float delay,

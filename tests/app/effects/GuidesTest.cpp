@@ -168,6 +168,13 @@ TEST_F(GuidesTest, RubLoopStrokesThereAndBackWithoutHiding) {
   }
   EXPECT_NEAR(farthest, 2.0f, 0.05f);
 
+  g->object().setActive(false);
+  const plat::Vec3 before = pos();
+  h.stepSeconds(0.2f);
+  EXPECT_TRUE(g->isActionPlaying) << "a started loop goes on while the guide is off";
+  EXPECT_FALSE(near(pos(), before));
+  g->object().setActive(true);
+
   g->Rub();
   h.stepSeconds(1 + kSlack);
   EXPECT_FALSE(shown());
