@@ -88,16 +88,21 @@ TEST_F(PointerLayer, PressedStaysUntilAReleaseHappensOverTheInput) {
 TEST_F(PointerLayer, DeliveryUsesTheListAsItWasAndSkipsPointersOverUI) {
   UserInput* front = input("front", {0, 0, 0}, 1);
   UserInput* back = input("back", {0, 0, 0}, 0);
-  // A handler switching the input behind off does not take this press from it.
+  UserInput* late = input("late", {0, 0, 0}, 0, -1);
+  late->setEnabled(false);
+  // A handler switching the input behind off does not take this press from
+  // it, and one it switches on joins from the next event.
   plat::EventToken once = 0;
   once = front->onPressed.add([&](const UserInputEventData&) {
     back->setEnabled(false);
+    late->setEnabled(true);
     front->onPressed.remove(once);
   });
   touchDown(1, {0, 0, 0});
   EXPECT_EQ(log, (Lines{"press front", "press back"}));
   touchUp(1, {0, 0, 0});
-  EXPECT_EQ(log.back(), "release front");
+  EXPECT_EQ(log, (Lines{"press front", "press back", "release front", "release late"}));
+  late->setEnabled(false);
 
   // A UI image over the input swallows presses there, also for the second mouse button.
   log.clear();
