@@ -9,9 +9,10 @@ namespace Nuvra::Module::Core {
 
 std::string ScoreTextUI::FormatNumber(int value, const std::string& pattern) {
   const long long wide = value;
-  const std::string digits = std::to_string(wide < 0 ? -wide : wide);
+  // Zero has no significant digit: only '0' placeholders write it.
+  const std::string digits = wide == 0 ? std::string() : std::to_string(wide < 0 ? -wide : wide);
   const std::string sign = wide < 0 ? "-" : "";
-  if (pattern.empty()) return sign + digits;
+  if (pattern.empty()) return std::to_string(wide);
 
   // Pattern pieces: placeholders ('0', '#') and literal characters (escapes resolved).
   struct Piece {
