@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace Nuvra::Module::Core {
 
@@ -72,7 +73,12 @@ void DragController::OnPress(const PointerActionPtr& pointer) {
   if (state != EDragState::Normal || !pointer) return;
   const UIPointer wrapped = PointerExtensionMethod::WrapPointer(pointer);
   if (!wrapped.hasCamera) return;
-  plat::Collider* target = Util::GetTopColliderOrNull(plat::Vec3{wrapped.worldPosition.x, wrapped.worldPosition.y, 0});
+  // The shared top-collider rule over a reserved list: a press allocates nothing once warm.
+  const plat::Vec3 world{wrapped.worldPosition.x, wrapped.worldPosition.y, 0};
+  hits_.clear();
+  plat::Physics::of(plat::World::current()).overlapPoint(world.xy(), hits_);
+  plat::Collider* target = hits_.empty() ? nullptr : Util::GetTopCollider(hits_, world);
+  hits_.clear();
   if (target && IsDraggable(target)) SelectItem(target, pointer);
 }
 
@@ -93,6 +99,7 @@ void DragController::OnRelease(const PointerActionPtr&) {
 }
 
 void DragController::onEnable() {
+  hits_.reserve(32);
   using Conn = plat::ScopedConnection<const plat::PointerPtr&>;
   auto& source = plat::PointerInput::instance();
   pressed_ = Conn(source.pressed, [this](const plat::PointerPtr& p) { OnPress(p); });

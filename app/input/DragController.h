@@ -60,6 +60,7 @@ class DragController : public plat::Component {
   plat::ScopedConnection<const plat::PointerPtr&> pressed_;
   plat::ScopedConnection<const plat::PointerPtr&> dragged_;
   plat::ScopedConnection<const plat::PointerPtr&> released_;
+  std::vector<plat::Collider*> hits_;
 };
 
 }  // namespace Nuvra::Module::Core
