@@ -37,7 +37,10 @@ const char* CommandLine::usage() {
          "  --scene NAME           start in the named scene (development)\n"
          "  --lang ko|en           language on first start (default: the system's)\n"
          "  --server URL|embedded  the maker's server to talk to\n"
-         "  --autoplay             let the built-in player play every game\n";
+         "  --autoplay             let the built-in player play every game\n"
+         "  --game NAME|all        with --autoplay: the game to play (GuessWho, LesserPanda,\n"
+         "                         CrocodileBus, DodiDozodo, VuravuHouse) or all of them\n"
+         "  --fresh                start with a new, empty temporary data folder\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -77,13 +80,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       c.action = Action::Version;
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
-               arg == "--autoplay") {
+               arg == "--autoplay" || arg == "--fresh") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
       if (arg == "--fullscreen") c.fullscreen = true;
       if (arg == "--software-renderer") c.softwareRenderer = true;
       if (arg == "--autoplay") c.autoplay = true;
+      if (arg == "--fresh") c.fresh = true;
     } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every") {
       if (!value(v)) return fail(arg + " needs a number");
       std::int64_t n = 0;
@@ -100,6 +104,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--scene") c.scene = v;
       if (arg == "--screenshots") c.screenshotDir = v;
       if (arg == "--server") c.server = v;
+    } else if (arg == "--game") {
+      if (!value(v) || v.empty()) return fail("--game needs a game name or all");
+      c.game = v;
     } else if (arg == "--lang") {
       if (!value(v)) return fail("--lang needs ko or en");
       if (v != "ko" && v != "en") return fail("--lang takes ko or en, not '" + v + "'");
@@ -108,6 +115,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return fail("unknown option '" + args[i] + "'");
     }
   }
+  if (c.fresh && c.dataDir) return fail("--fresh and --data exclude each other");
+  if (c.game && !c.autoplay) return fail("--game needs --autoplay");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
   return c;
 }

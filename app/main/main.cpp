@@ -5,15 +5,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/audio/AudioTriggerTypes.h"
+#include "app/autoplay/AutoplayDriver.h"
+#include "app/autoplay/StagePlayer.h"
+#include "app/core/BuildSettings.h"
 #include "app/core/CameraController.h"
 #include "app/core/CoreTypes.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
+#include "app/effects/EffectTypes.h"
+#include "app/effects/WidgetTypes.h"
+#include "app/games/lobby/LobbyTypes.h"
+#include "app/input/InputTypes.h"
 #include "app/main/CommandLine.h"
+#include "modules/popup/IntroSplash.h"
+#include "modules/popup/IntroTypes.h"
+#include "modules/popup/KeyedPopupTypes.h"
+#include "platform/audio/AudioClipKind.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/clip/ClipTypes.h"
 #include "platform/core/Log.h"
@@ -35,6 +50,7 @@
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIInputLink.h"
 #include "platform/ui/UiTypes.h"
+#include "tools/server/EmbeddedStandin.h"
 
 namespace {
 
@@ -51,6 +67,7 @@ bool displayAvailable() {
 
 // Every module's scene types, in one explicit list.
 void registerTypes() {
+  plat::registerAudioClipKind();
   plat::TypeRegistry& r = plat::types();
   plat::registerRenderTypes(r);
   plat::registerUiTypes(r);
@@ -58,7 +75,30 @@ void registerTypes() {
   plat::registerPhysicsTypes(r);
   Nuvra::Module::Core::RegisterCoreTypes(r);
   Nuvra::Module::Core::CameraController::RegisterTypes(r);
+  Nuvra::Module::Core::RegisterInputTypes(r);
+  Nuvra::Module::Core::RegisterAudioTriggerTypes(r);
+  Nuvra::RegisterEffectTypes(r);
+  Saporina::RegisterWidgetTypes(r);
+  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
+  Nuvra::Module::Popup::RegisterIntroTypes(r);
+  Bramblecove::RegisterLobbyTypes(r);
 }
+
+// Every game's stage players for --autoplay, in one explicit list.
+Bramblecove::Autoplay::StagePlayerRegistry stagePlayers() {
+  Bramblecove::Autoplay::StagePlayerRegistry players;
+  Bramblecove::Autoplay::RegisterLobbyStagePlayers(players);
+  return players;
+}
+
+// --fresh: a new folder under the system's temporary folder, removed at exit.
+struct FreshDataDir {
+  std::filesystem::path path;
+  ~FreshDataDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
 
 // Until the content has its own first scene: the start-up component and a camera.
 void buildFirstSceneInCode(plat::World& world) {
@@ -88,7 +128,24 @@ int run(const CommandLine& cl) {
     plat::Resources::setRoots({dir, fs::path(BRAMBLE_GEN_CONTENT_DIR)});
   }
 
-  fs::path dataDir = cl.dataDir ? fs::path(*cl.dataDir) : plat::FileKeyValueStore::defaultDataDir();
+  std::vector<Nuvra::Module::Core::EGameType> autoplayGames;
+  if (cl.autoplay && !Bramblecove::Autoplay::AutoplayDriver::ParseGames(cl.game.value_or("all"), autoplayGames)) {
+    std::cerr << "bramblecove: --game takes GuessWho, LesserPanda, CrocodileBus, DodiDozodo, VuravuHouse or all, not '"
+              << *cl.game << "'\n";
+    return 2;
+  }
+
+  FreshDataDir fresh;
+  if (cl.fresh) {
+    std::string tmpl = (fs::temp_directory_path() / "bramblecove-fresh-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      plat::Log::error("--fresh: cannot make a temporary data folder under " + fs::temp_directory_path().string());
+      return 1;
+    }
+    fresh.path = tmpl;
+  }
+  fs::path dataDir = cl.fresh ? fresh.path
+                              : (cl.dataDir ? fs::path(*cl.dataDir) : plat::FileKeyValueStore::defaultDataDir());
   try {
     plat::setKeyValueStore(std::make_shared<plat::FileKeyValueStore>(dataDir));
   } catch (const plat::StoreLockedError& e) {
@@ -104,6 +161,19 @@ int run(const CommandLine& cl) {
   if (cl.lang)
     Nuvra::Module::Core::GameManager::SetSystemLanguageDefault(
         *cl.lang == "ko" ? Nuvra::Module::Core::ELanguage::Korean : Nuvra::Module::Core::ELanguage::English);
+
+  // The maker's server: the embedded stand-in unless an address is given.
+  std::string serverChoice = cl.server.value_or(
+      Nuvra::Module::Core::BuildSettings::Get().serverMode == "embedded" ? "embedded" : "");
+  if (serverChoice == "embedded") {
+    std::string why;
+    if (standin::StandinServer* server = standin::StartEmbedded("normal", &why))
+      plat::Log::info("embedded server on " + server->baseUrl());
+    else
+      plat::Log::error("the embedded server did not start: " + why);
+  } else if (!serverChoice.empty()) {
+    Nuvra::Module::Core::BuildSettings::PointAtServer(serverChoice);
+  }
 
   plat::EngineConfig cfg;
   cfg.headless = cl.headless;
@@ -146,6 +216,16 @@ int run(const CommandLine& cl) {
   });
 
   registerTypes();
+  Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless());
+
+  std::unique_ptr<Bramblecove::Autoplay::AutoplayDriver> autoplay;
+  if (cl.autoplay) {
+    Bramblecove::Autoplay::AutoplayDriver::Options o;
+    o.games = autoplayGames;
+    o.print = [](const std::string& line) { std::cout << line << std::endl; };
+    o.quit = [&engine](int code) { engine.requestQuit(code); };
+    autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, stagePlayers());
+  }
 
   std::string first = cl.scene.value_or(kFirstScene);
   if (plat::SceneLoader::sceneFile(first)) {

@@ -1,5 +1,6 @@
 #include "modules/popup/IntroTypes.h"
 
+#include "modules/popup/InlineTextByLanguage.h"
 #include "modules/popup/IntroSplash.h"
 #include "modules/popup/IntroVideo.h"
 #include "modules/popup/PopupPolicy.h"
@@ -12,6 +13,10 @@ namespace Nuvra::Module::Popup {
 
 void RegisterIntroTypes(plat::TypeRegistry& r) {
   r.component<IntroVideo>("IntroVideo").method("OnIntroVideoFinish", &IntroVideo::OnIntroVideoFinish);
+  r.component<InlineTextByLanguage>("InlineTextByLanguage")
+      .base<Core::ChangeByLanguage>()
+      .field("korean", &InlineTextByLanguage::korean)
+      .field("english", &InlineTextByLanguage::english);
   r.component<IntroSplash>("IntroSplash").field("duration", &IntroSplash::duration);
   r.component<PopupPolicy>("PopupPolicy")
       .field("service", &PopupPolicy::service)

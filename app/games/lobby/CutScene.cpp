@@ -57,7 +57,11 @@ void CutScene::Activate() {
 
 void CutScene::Finish() { Complete(); }
 
-void CutScene::OnRewound() { Complete(); }
+// Only the first wrap ends the stage: a looping clip keeps wrapping while the
+// scene fades out, and each completion would ask for the next scene again.
+void CutScene::OnRewound() {
+  if (!IsComplete()) Complete();
+}
 
 void CutScene::OnStopped() {
   if (object().activeInHierarchy() && !IsComplete()) Complete();

@@ -1,0 +1,211 @@
+#include "app/autoplay/AutoplayDriver.h"
+
+#include <cstdio>
+
+#include "app/core/GameBase.h"
+#include "app/core/GameSceneController.h"
+#include "app/core/Util.h"
+#include "app/games/lobby/Bramblecove_Lobby.h"
+#include "app/input/CustomUIButton.h"
+#include "app/input/UserInput.h"
+#include "modules/popup/Popup.h"
+#include "modules/popup/PopupPolicy.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+
+namespace Bramblecove::Autoplay {
+
+using Nuvra::Module::Core::EGameType;
+using Nuvra::Module::Core::GameBase;
+using Nuvra::Module::Core::Util;
+
+namespace {
+// Frames a screen is left alone after it appears, so taps land after its fades.
+constexpr int kSettleFrames = 6;
+constexpr int kLookFrames = 45;
+
+const char* shortName(EGameType g) {
+  switch (g) {
+    case EGameType::Bramblecove_GuessWho: return "GuessWho";
+    case EGameType::Bramblecove_LesserPanda: return "LesserPanda";
+    case EGameType::Bramblecove_CrocodileBus: return "CrocodileBus";
+    case EGameType::Bramblecove_DodiDozodo: return "DodiDozodo";
+    case EGameType::Bramblecove_VuravuHouse: return "VuravuHouse";
+    default: return "?";
+  }
+}
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry)
+    : world_(world), options_(std::move(options)), registry_(std::move(registry)), ctx_(world) {
+  order = 1000;  // after every other system's afterFrame
+  world_.addSystem(this);
+}
+
+AutoplayDriver::~AutoplayDriver() { world_.removeSystem(this); }
+
+bool AutoplayDriver::ParseGames(const std::string& name, std::vector<EGameType>& out) {
+  const EGameType all[] = {EGameType::Bramblecove_GuessWho, EGameType::Bramblecove_LesserPanda,
+                           EGameType::Bramblecove_CrocodileBus, EGameType::Bramblecove_DodiDozodo,
+                           EGameType::Bramblecove_VuravuHouse};
+  out.clear();
+  if (name == "all") {
+    out.assign(std::begin(all), std::end(all));
+    return true;
+  }
+  for (EGameType g : all)
+    if (name == shortName(g) || name == std::string("Bramblecove_") + shortName(g)) {
+      out.push_back(g);
+      return true;
+    }
+  return false;
+}
+
+std::string AutoplayDriver::activeSceneName() const {
+  const plat::SceneInfo* s = world_.scene(world_.activeScene());
+  return s ? s->name : std::string();
+}
+
+std::string AutoplayDriver::runningStageName() const {
+  if (auto* stage = static_cast<GameBase*>(world_.get(stageId_))) return stage->object().name();
+  return "-";
+}
+
+void AutoplayDriver::progress() { lastProgress_ = world_.time.time; }
+
+void AutoplayDriver::finish(int code, const std::string& line) {
+  if (finished_) return;
+  finished_ = true;
+  if (options_.print) options_.print(line);
+  if (options_.quit) options_.quit(code);
+}
+
+void AutoplayDriver::afterFrame(plat::World&) {
+  if (finished_) return;
+  ctx_.advance();
+
+  std::string scene = activeSceneName();
+  if (scene != lastScene_) {
+    lastScene_ = scene;
+    if (inGame_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) leftLobby_ = true;
+    settleFrames_ = kSettleFrames;
+    stageId_ = {};
+    player_.reset();
+    progress();
+  }
+  if (world_.time.time - lastProgress_ > options_.stuckSeconds) {
+    finish(1, "autoplay: stuck in " + scene + "/" + runningStageName());
+    return;
+  }
+  if (ctx_.busy()) return;
+  if (Util::IsExist() && Util::Instance()->isFading) return;
+  if (settleFrames_ > 0) {
+    --settleFrames_;
+    return;
+  }
+
+  if (scene == "Policy") stepPolicy();
+  else if (scene == Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) stepLobby();
+  else if (scene != "Intro") stepGame();
+}
+
+void AutoplayDriver::stepPolicy() {
+  auto* policy = world_.findComponent<Nuvra::Module::Popup::PopupPolicy>();
+  if (!policy) return;
+  for (plat::Toggle* t : {policy->service.get(), policy->policy.get()})
+    if (t && !t->isOn()) {
+      ctx_.tap(t->object());
+      return;
+    }
+  plat::Button* ok = policy->btnOk.get();
+  if (ok && ok->isInteractable() && ctx_.gestures() < 3) ctx_.tap(ok->object());
+}
+
+// A keyed or server popup over the lobby: take its last button (close, no).
+bool AutoplayDriver::closeOpenPopup() {
+  auto* popup = world_.findComponent<Nuvra::Module::Popup::Popup>();
+  if (!popup || popup->buttons.empty()) return false;
+  if (auto* b = popup->buttons.back().get()) {
+    ctx_.tap(b->object());
+    return true;
+  }
+  return false;
+}
+
+void AutoplayDriver::stepLobby() {
+  auto* lobby = world_.findComponent<Bramblecove_Lobby>();
+  if (!lobby) return;
+  if (inGame_ && leftLobby_) {
+    // Back from the game: it is over.
+    inGame_ = false;
+    leftLobby_ = false;
+    EGameType g = options_.games[gameIndex_];
+    std::uint64_t frames = world_.time.frameCount - gameStartFrame_;
+    double seconds = world_.time.time - gameStartTime_;
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time)", shortName(g),
+                  static_cast<unsigned long long>(frames), seconds);
+    ++gameIndex_;
+    if (gameIndex_ >= options_.games.size()) {
+      finish(0, line);
+      return;
+    }
+    if (options_.print) options_.print(line);
+  }
+  if (options_.games.empty()) {
+    finish(0, "autoplay: nothing to play");
+    return;
+  }
+  if (lobby->IsContentStarted()) {
+    if (!inGame_) {
+      inGame_ = true;
+      gameStartFrame_ = tapFrame_;
+      gameStartTime_ = tapTime_;
+    }
+    return;
+  }
+  // Waiting on the start-up gate counts as progress only while nothing is shown.
+  if (closeOpenPopup()) return;
+  if (!lobby->IsGameLobbyShown()) {
+    auto* play = lobby->playBtn.get();
+    if (!play || !play->enabled()) {
+      progress();  // the gate: the server's start-up popups are still running
+      return;
+    }
+    // A child looks at the title for a moment before pressing play.
+    if (++lookFrames_ < kLookFrames) return;
+    lookFrames_ = 0;
+    ctx_.tap(play->object());
+    return;
+  }
+  std::size_t index = static_cast<std::size_t>(static_cast<int>(options_.games[gameIndex_]) - 11);
+  if (index >= lobby->contentInputs.size()) return;
+  auto* input = lobby->contentInputs[index].get();
+  if (!input || !input->enabled()) return;
+  ctx_.tap(input->object());
+  tapFrame_ = world_.time.frameCount;
+  tapTime_ = world_.time.time;
+}
+
+void AutoplayDriver::stepGame() {
+  std::vector<GameBase*> stages;
+  world_.findComponents(stages);
+  GameBase* running = nullptr;
+  for (GameBase* s : stages)
+    if (!s->IsComplete()) {
+      running = s;
+      break;
+    }
+  if (!running) return;
+  if (running->id() != stageId_) {
+    if (stageId_ != plat::ComponentId{}) progress();
+    stageId_ = running->id();
+    player_ = registry_.make(*running);
+    if (!player_) plat::Log::info("autoplay: no player for stage " + running->object().name() + "; waiting");
+    if (player_) player_->begin(ctx_, *running);
+  }
+  if (player_) player_->step(ctx_, *running);
+}
+
+}  // namespace Bramblecove::Autoplay

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/AutoplayContext.h"
+#include "app/autoplay/StagePlayer.h"
+#include "app/core/EPackageName.h"
+#include "platform/core/Ids.h"
+#include "platform/core/World.h"
+
+namespace Bramblecove::Autoplay {
+
+// Plays the app from the intro through the consent screen and the lobby into
+// the chosen games and back, through pointer events alone. A world system
+// stepped after each frame's components; it reads the scene to find what a
+// child would tap.
+class AutoplayDriver : public plat::WorldSystem {
+ public:
+  struct Options {
+    // The games to play in order (EGameType members 11..15).
+    std::vector<Nuvra::Module::Core::EGameType> games;
+    // Seconds of game time without a completed stage before giving up.
+    float stuckSeconds = 180;
+    // Where the one-line results go (stdout in the app).
+    std::function<void(const std::string&)> print;
+    // Ends the run with an exit code.
+    std::function<void(int)> quit;
+  };
+
+  AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry);
+  ~AutoplayDriver() override;
+
+  void afterFrame(plat::World& world) override;
+
+  // "GuessWho" → Bramblecove_GuessWho, "all" → the five; false for an unknown name.
+  static bool ParseGames(const std::string& name, std::vector<Nuvra::Module::Core::EGameType>& out);
+  bool finished() const { return finished_; }
+
+ private:
+  void progress();
+  void finish(int code, const std::string& line);
+  void stepPolicy();
+  void stepLobby();
+  void stepGame();
+  bool closeOpenPopup();
+  std::string activeSceneName() const;
+  std::string runningStageName() const;
+
+  plat::World& world_;
+  Options options_;
+  StagePlayerRegistry registry_;
+  AutoplayContext ctx_;
+  std::size_t gameIndex_ = 0;
+  bool inGame_ = false;    // a game was started from the lobby
+  bool leftLobby_ = false;  // and its scenes have been reached
+  std::uint64_t tapFrame_ = 0;
+  double tapTime_ = 0;
+  bool finished_ = false;
+  std::string lastScene_;
+  double lastProgress_ = 0;
+  double gameStartTime_ = 0;
+  std::uint64_t gameStartFrame_ = 0;
+  int settleFrames_ = 0;
+  int lookFrames_ = 0;
+  plat::ComponentId stageId_{};
+  std::unique_ptr<StagePlayer> player_;
+};
+
+}  // namespace Bramblecove::Autoplay
