@@ -247,3 +247,60 @@ TEST_F(DragKitTest, EveryContentLayoutAgreesWithThePieceCentres) {
 
 }  // namespace
 }  // namespace kits_drag
+
+namespace kits_drag {
+namespace {
+
+TEST_F(DragKitTest, LayoutFilesThatDoNotAgreeAreRefusedWithTheReason) {
+  const std::string ok =
+      R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [2, 1], "puzzleLine": "L",
+          "piecesMask": ["m0", "m1"], "piecesBorder": ["b0", "b1"], "piecesOffset": [[-1, 0], [1, 0]]})";
+  auto data = JigsawData::Parse(ok, "ok");
+  EXPECT_EQ(data->PiecesCount(), 2);
+  EXPECT_EQ(data->piecesOffset[1].x, 1.0f);
+
+  struct Case {
+    const char* json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"[1, 2]", "not a JSON object"},
+      {R"({"piecesCount": [2, 1]})", "puzzleImgPixelSize"},
+      {R"({"puzzleImgPixelSize": [0, 400], "piecesCount": [2, 1]})", "must be positive"},
+      {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [0, 1]})", "piecesCount"},
+      {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [2, 1], "puzzleLine": "L",
+           "piecesMask": ["m0"], "piecesBorder": ["b0", "b1"], "piecesOffset": [[0, 0], [1, 0]]})",
+       "piecesMask has 1 entries for 2 pieces"},
+      {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [2, 1], "puzzleLine": "L",
+           "piecesMask": ["m0", "m1"], "piecesBorder": ["b0", "b1"], "piecesOffset": [[0, 0]]})",
+       "piecesOffset"},
+  };
+  for (const Case& c : cases) {
+    try {
+      JigsawData::Parse(c.json, "bad");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"bad\""), std::string::npos) << "names the layout";
+    }
+  }
+}
+
+TEST_F(DragKitTest, APuzzleWithoutItsLayoutLogsAndBuildsNothing) {
+  plat::SceneObject* host = world().createInactiveObject("Puzzle");
+  auto* puzzle = host->add<JigsawPuzzle>();
+  puzzle->data = LoadLayout("Art/Dev/Jigsaw/NoSuchLayout");
+  host->add<DragGame_OneToOne>();
+  auto* game = host->add<JigsawPuzzleGame>();
+  host->setActive(true);
+  h.stepFrames(2);
+  EXPECT_FALSE(puzzle->data);
+  EXPECT_TRUE(puzzle->allPieces.empty());
+  EXPECT_FALSE(puzzle->board);
+  EXPECT_TRUE(game->DragGame()->curDraggableItems.empty());
+  EXPECT_TRUE(h.log().contains("NoSuchLayout"));
+  EXPECT_TRUE(h.log().contains("has no layout"));
+}
+
+}  // namespace
+}  // namespace kits_drag
