@@ -34,7 +34,7 @@ TEST_F(InputFrames, WarmFramesWithTapsAndADragAllocateNothing) {
   // A finger dragging the item every frame, then taps on the tappers every
   // fifth frame; each phase once to warm up, then both counted.
   auto phases = [&] {
-    touchDown(1, {0, 2, 0});
+    touchDown(1, item->object().position());
     for (int f = 0; f < 60; ++f) {
       touchMove(1, {static_cast<float>(f % 7) - 3.0f, 2, 0});
       h.stepFrames(1);
