@@ -56,7 +56,8 @@ void InteractableObjectController::Stop() {
 void InteractableObjectController::RestartCountdown() {
   Timer* t = generateTimer.get();
   if (!t) return;
-  const float period = genTime + plat::Random::range(-deviation, deviation);
+  // A deviation larger than the mean must not pull later periods forward.
+  const float period = std::max(genTime + plat::Random::range(-deviation, deviation), 0.0f);
   t->maxTime = period;
   t->StartTimer();
   due_ += period;
