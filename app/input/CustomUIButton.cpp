@@ -134,23 +134,23 @@ void CustomUIButton::ScaleTo(float factor) {
   }
   if (!rect) return;
   const plat::Vec2 to = _originTargetSize * factor;
-  plat::TweenSpec spec;
-  spec.property = plat::TweenProperty::Custom;
-  spec.component = rect;
-  spec.channels = 2;
-  spec.mask = plat::kAxisX | plat::kAxisY;
-  spec.to[0] = to.x;
-  spec.to[1] = to.y;
-  spec.duration = SCALING_DURATION;
-  spec.get = [](void* t, float* out) {
+  plat::TweenSpec sizeTween;
+  sizeTween.property = plat::TweenProperty::Custom;
+  sizeTween.component = rect;
+  sizeTween.channels = 2;
+  sizeTween.mask = plat::kAxisX | plat::kAxisY;
+  sizeTween.to[0] = to.x;
+  sizeTween.to[1] = to.y;
+  sizeTween.duration = SCALING_DURATION;
+  sizeTween.get = [](void* t, float* out) {
     const plat::Vec2 s = static_cast<plat::UIRect*>(static_cast<plat::Component*>(t))->sizeDelta();
     out[0] = s.x;
     out[1] = s.y;
   };
-  spec.set = [](void* t, const float* v) {
+  sizeTween.set = [](void* t, const float* v) {
     static_cast<plat::UIRect*>(static_cast<plat::Component*>(t))->setSizeDelta({v[0], v[1]});
   };
-  squeeze_ = plat::tween_detail::start(plat::TweenSystem::of(world()), std::move(spec), "CustomUIButton");
+  squeeze_ = plat::tween_detail::start(plat::TweenSystem::of(world()), std::move(sizeTween), "CustomUIButton");
 }
 
 void CustomUIButton::PlayButtonSound() {
