@@ -9,6 +9,7 @@
 #include "app/input/CustomUIButton.h"
 #include "app/input/UserInput.h"
 #include "modules/popup/Popup.h"
+#include "modules/popup/PopupBase.h"
 #include "modules/popup/PopupPolicy.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -124,6 +125,11 @@ void AutoplayDriver::stepPolicy() {
 
 // A keyed or server popup over the lobby: take its last button (close, no).
 bool AutoplayDriver::closeOpenPopup() {
+  if (auto* server = world_.findComponent<Nuvra::Module::Popup::PopupBase>())
+    if (auto* close = server->exitButton.get(); close && close->enabled()) {
+      ctx_.tap(close->object());
+      return true;
+    }
   auto* popup = world_.findComponent<Nuvra::Module::Popup::Popup>();
   if (!popup || popup->buttons.empty()) return false;
   if (auto* b = popup->buttons.back().get()) {

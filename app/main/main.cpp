@@ -28,6 +28,7 @@
 #include "modules/popup/IntroSplash.h"
 #include "modules/popup/IntroTypes.h"
 #include "modules/popup/KeyedPopupTypes.h"
+#include "modules/popup/ServerPopupTypes.h"
 #include "platform/audio/AudioClipKind.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/clip/ClipTypes.h"
@@ -80,6 +81,7 @@ void registerTypes() {
   Nuvra::RegisterEffectTypes(r);
   Saporina::RegisterWidgetTypes(r);
   Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
+  Nuvra::Module::Popup::RegisterServerPopupTypes(r);
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   Bramblecove::RegisterLobbyTypes(r);
 }

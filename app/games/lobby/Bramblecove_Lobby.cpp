@@ -10,11 +10,12 @@
 #include "app/core/ShellPorts.h"
 #include "app/core/Timer.h"
 #include "app/core/Util.h"
-#include "app/games/lobby/LobbyServicesPort.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/UserInput.h"
+#include "modules/popup/Lobby.h"
 #include "modules/popup/Popup.h"
 #include "modules/popup/PopupController.h"
+#include "modules/server/NoticeSequence.h"
 #include "modules/server/ServerManagerV2.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -54,9 +55,9 @@ void Bramblecove_Lobby::onCreate() {
     if (Button* btn = b.get()) buttonTokens_.emplace_back(btn->id(), btn->onComplete.add(std::move(fn)));
   };
   // Services first, then the screen switches.
-  wire(settingBtn, [] { LobbyServicesPort::get().openSettingUI(); });
-  wire(moreAppV2Button, [] { LobbyServicesPort::get().gotoMoreAppV2(); });
-  wire(youtubeButton, [] { LobbyServicesPort::get().gotoYoutube(); });
+  wire(settingBtn, [] { Nuvra::Module::Popup::Lobby::OpenSettingUI(); });
+  wire(moreAppV2Button, [] { Nuvra::Module::Popup::Lobby::GotoMoreAppV2(); });
+  wire(youtubeButton, [] { Nuvra::Module::Popup::Lobby::GotoYoutube(); });
   wire(playBtn, [self] {
     if (self) self->OpenGameLobbyWithFade();
   });
@@ -120,7 +121,8 @@ void Bramblecove_Lobby::onStart() {
     // The touch gate: the server's start-up popups come first.
     ServerManagerV2* server = ServerManagerV2::Instance();
     if (!server->isPopupOnece) SetTouchEnability(false);
-    server->InitNotice();
+    // The client's InitNotice with the affiliate and notice steps installed.
+    Nuvra::Module::Server::NoticeSequence::Start();
   } else {
     OpenGameLobbyWithFade();
   }
@@ -135,7 +137,7 @@ void Bramblecove_Lobby::OnInternetChecked(bool connected) {
     plat::Log::info(NO_INTERNET_LOG);
     try {
       auto* popup = Nuvra::Module::Popup::PopupController::Instance()->GetPopupByKey("internet_disconnected");
-      popup->SetButtonAction(0, [] { LobbyServicesPort::get().quitApplication(); });
+      popup->SetButtonAction(0, [] { Nuvra::Module::Popup::Lobby::QuitApp(); });
     } catch (const std::exception& e) {
       plat::Log::error(std::string("the offline popup could not be shown: ") + e.what());
     }
@@ -264,6 +266,6 @@ plat::Task Bramblecove_Lobby::CStartContent() {
   ports.killAllTweens();
 }
 
-void Bramblecove_Lobby::OnClickedBackKey() { LobbyServicesPort::get().openExitAppPopup(); }
+void Bramblecove_Lobby::OnClickedBackKey() { Nuvra::Module::Popup::Lobby::OpenExitAppPopup(); }
 
 }  // namespace Bramblecove
