@@ -1,5 +1,7 @@
 #include "app/kits/ConnectTargetToBG.h"
 
+#include "platform/render/Sprite.h"
+
 namespace Nuvra::Module::Core {
 
 ConnectTargetToBG::EBGState ConnectTargetToBG::State() const {
@@ -31,6 +33,11 @@ void ConnectTargetToBG::MoveTarget(float distance) {
   }
   const EBGState after = State();
   if (after != before) onBGStateChanged.raise(after);
+}
+
+Bounds3 ConnectTargetToBG::BoundsOf(const plat::Sprite& background) {
+  const plat::Rect r = background.worldBounds();
+  return {plat::Vec3(r.x + r.w / 2, r.y + r.h / 2, 0), plat::Vec3(r.w, r.h, 0)};
 }
 
 void ConnectTargetToBG::AppendBGBounds(plat::Vec3 append) {

@@ -5,6 +5,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
 
+namespace plat {
+class Sprite;
+}
+
 namespace Nuvra::Module::Core {
 
 // Lets a character cross a background wider than the screen: the character
@@ -32,6 +36,9 @@ class ConnectTargetToBG {
   void MoveTarget(float distance);
   // Widens the box by append, keeping its near edge where it was relative to the background.
   void AppendBGBounds(plat::Vec3 append);
+
+  // The box a background sprite covers in the world now (depth 0).
+  static Bounds3 BoundsOf(const plat::Sprite& background);
 
   static constexpr float EPSILON = std::numeric_limits<float>::denorm_min();
 };

@@ -159,6 +159,17 @@ TEST_F(ConnectTargetToBGTest, StartingOnTheLineOrAtTheLeftBoundMovesTheCharacter
   EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(ConnectTargetToBGTest, ABackgroundSpritesBoxIsWhereItIsDrawn) {
+  bg->setPosition({3, 1, 0});
+  bg->setLocalScale({2, 1, 1});
+  auto* sprite = bg->add<plat::Sprite>(Solid(1000, 400));  // 10 x 4 units, centred
+  const Bounds3 b = ConnectTargetToBG::BoundsOf(*sprite);
+  EXPECT_NEAR(b.center.x, 3, 1e-4f);
+  EXPECT_NEAR(b.center.y, 1, 1e-4f);
+  EXPECT_NEAR(b.size.x, 20, 1e-4f);
+  EXPECT_NEAR(b.size.y, 4, 1e-4f);
+}
+
 TEST_F(ConnectTargetToBGTest, AppendingWidensTheFarEdgeAndRecentresOnTheBackground) {
   ConnectTargetToBG link = Link();
   bg->setPosition({12, 0, 0});  // a box not centred on the background shifts once, as documented
