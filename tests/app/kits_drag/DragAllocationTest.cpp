@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "app/kits/DragGame_OneToOne.h"
+#include "platform/render/RenderSystem.h"
 #include "tests/app/kits_drag/DragKitFixture.h"
 #include "tests/platform/physics/AllocationCounter.h"
 
 namespace kits_drag {
 namespace {
 
-// A held drag judged every frame is the drag game's hot path. Disabled while
-// plat::Camera::main builds a fresh list on every call (three a frame here:
-// the injection, the controller's move and the judgement all ask for it).
-TEST_F(DragKitTest, DISABLED_WarmFramesOfAJudgedDragAllocateNothing) {
+// A held drag judged every frame is the drag game's hot path. With a render
+// system, as in the app, the main camera is found without a search.
+TEST_F(DragKitTest, WarmFramesOfAJudgedDragAllocateNothing) {
+  plat::RenderSystem render(world());
   std::vector<DragItem*> items;
   std::vector<plat::BoxCollider*> targets;
   plat::SceneObject* host = world().createInactiveObject("Game");
