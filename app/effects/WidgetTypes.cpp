@@ -2,11 +2,14 @@
 
 #include "app/effects/ExitGameButton.h"
 #include "app/effects/IconSlot.h"
+#include "app/effects/InteractionDev.h"
 #include "app/effects/Popup_Score.h"
 #include "app/effects/ScoreTextUI.h"
 #include "app/effects/SideIconSlots.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
+#include "app/effects/SmoothSlider.h"
+#include "app/input/DragController.h"
 #include "modules/popup/KeyedPopupTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
@@ -53,6 +56,20 @@ void RegisterWidgetTypes(plat::TypeRegistry& r) {
       .field("panel", &Popup_Score::panel)
       .method("SetScore", &Popup_Score::SetScore)
       .method("SetStar", &Popup_Score::SetStar);
+
+  using Bramblecove::InteractionDev;
+  r.component<InteractionDev>("InteractionDev")
+      .field("drag", &InteractionDev::drag)
+      .field("bar", &InteractionDev::bar)
+      .field("signSpot", &InteractionDev::signSpot)
+      .field("scriptButtons", &InteractionDev::scriptButtons)
+      .field("idleSeconds", &InteractionDev::idleSeconds)
+      .field("selfPlay", &InteractionDev::selfPlay)
+      .method("ShowBling", &InteractionDev::ShowBling)
+      .method("ShowTwinkle", &InteractionDev::ShowTwinkle)
+      .method("ShowSign", &InteractionDev::ShowSign)
+      .method("OpenQuitPopup", &InteractionDev::OpenQuitPopup)
+      .method("OpenParentGate", &InteractionDev::OpenParentGate);
 }
 
 }  // namespace Saporina
