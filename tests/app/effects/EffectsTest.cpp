@@ -12,6 +12,7 @@
 #include "platform/clip/ClipAsset.h"
 #include "platform/input/PointerInput.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Instantiate.h"
 #include "tests/app/effects/EffectTestKit.h"
 
 using namespace Nuvra;
@@ -284,6 +285,11 @@ TEST_F(ShippedEffectsTest, ManagerKeepsTheFourTemplatesAndPlaysCopiesOfThem) {
   Effect_Click* c = fx->ShowEffect({-1, 0});
   ASSERT_NE(c, nullptr);
   EXPECT_GE(c->effectSprites.size(), 3u);
+
+  // No call shows the drag trail; a scene places a copy where it wants one.
+  plat::SceneObject* trail = plat::instantiate(*fx->effDrag);
+  ASSERT_NE(trail->get<Effect_Drag>(), nullptr);
+  EXPECT_EQ(trail->get<Effect_Drag>()->_curSprite.name(), "Art/Effects/dot");
 
   Effect_Twinkle* t = fx->ShowTwinkleOnScreen();
   ASSERT_NE(t, nullptr);
