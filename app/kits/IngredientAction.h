@@ -28,7 +28,6 @@ class IngredientAction : public plat::Component {
 
  protected:
   void onStart() override;
-  void onDisable() override;
 
  private:
   void Move();
