@@ -11,11 +11,15 @@ class Singleton : public plat::Component {
   static T* Instance() { return instanceRef().get(); }
 
  protected:
-  // Subclasses that add creation work call this first.
+  // Subclasses that add creation work call this first and stop when
+  // IsDuplicate() reads true.
   void onCreate() override {
     if (instanceRef().get() != nullptr) {
+      // Taken out of the scene at once; the memory goes at the end of the
+      // frame, so the subclass can still read IsDuplicate() safely.
       duplicate_ = true;
-      world().destroyImmediate(&object());
+      world().destroy(&object());
+      object().setActive(false);
       return;
     }
     instanceRef() = plat::Ref<T>(static_cast<T*>(this));
@@ -23,7 +27,7 @@ class Singleton : public plat::Component {
   void onDestroy() override {
     if (instanceRef().get() == static_cast<T*>(this)) instanceRef() = {};
   }
-  // True when onCreate found another instance and destroyed this one's object.
+  // True when onCreate found another instance and took this one's object down.
   bool IsDuplicate() const { return duplicate_; }
 
  private:

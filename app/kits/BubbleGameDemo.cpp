@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/kits/BubbleAction_Side.h"
+#include "platform/core/World.h"
 
 namespace Saporina {
 

@@ -3,6 +3,7 @@
 #include "platform/clip/FrameClip.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
+#include "platform/core/World.h"
 
 namespace Saporina {
 

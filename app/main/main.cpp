@@ -12,34 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/AudioTriggerTypes.h"
 #include "app/autoplay/AutoplayDriver.h"
 #include "app/autoplay/StagePlayer.h"
 #include "app/core/BuildSettings.h"
-#include "app/core/CameraController.h"
-#include "app/core/CoreTypes.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
-#include "app/effects/EffectTypes.h"
-#include "app/effects/WidgetTypes.h"
-#include "app/games/lobby/LobbyTypes.h"
-#include "app/input/InputTypes.h"
 #include "app/main/CommandLine.h"
+#include "app/registry/AppRegistry.h"
 #include "modules/popup/IntroSplash.h"
-#include "modules/popup/IntroTypes.h"
-#include "modules/popup/KeyedPopupTypes.h"
-#include "modules/popup/ServerPopupTypes.h"
-#include "platform/audio/AudioClipKind.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/clip/ClipTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/PointerInput.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/runtime/Driver.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Resources.h"
@@ -50,7 +37,6 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIInputLink.h"
-#include "platform/ui/UiTypes.h"
 #include "tools/server/EmbeddedStandin.h"
 
 namespace {
@@ -64,33 +50,6 @@ bool displayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
-}
-
-// Every module's scene types, in one explicit list.
-void registerTypes() {
-  plat::registerAudioClipKind();
-  plat::TypeRegistry& r = plat::types();
-  plat::registerRenderTypes(r);
-  plat::registerUiTypes(r);
-  plat::registerClipTypes(r);
-  plat::registerPhysicsTypes(r);
-  Nuvra::Module::Core::RegisterCoreTypes(r);
-  Nuvra::Module::Core::CameraController::RegisterTypes(r);
-  Nuvra::Module::Core::RegisterInputTypes(r);
-  Nuvra::Module::Core::RegisterAudioTriggerTypes(r);
-  Nuvra::RegisterEffectTypes(r);
-  Saporina::RegisterWidgetTypes(r);
-  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
-  Nuvra::Module::Popup::RegisterServerPopupTypes(r);
-  Nuvra::Module::Popup::RegisterIntroTypes(r);
-  Bramblecove::RegisterLobbyTypes(r);
-}
-
-// Every game's stage players for --autoplay, in one explicit list.
-Bramblecove::Autoplay::StagePlayerRegistry stagePlayers() {
-  Bramblecove::Autoplay::StagePlayerRegistry players;
-  Bramblecove::Autoplay::RegisterLobbyStagePlayers(players);
-  return players;
 }
 
 // --fresh: a new folder under the system's temporary folder, removed at exit.
@@ -164,6 +123,12 @@ int run(const CommandLine& cl) {
     Nuvra::Module::Core::GameManager::SetSystemLanguageDefault(
         *cl.lang == "ko" ? Nuvra::Module::Core::ELanguage::Korean : Nuvra::Module::Core::ELanguage::English);
 
+  std::string settingsError;
+  if (!Nuvra::Module::Core::BuildSettings::LoadProfile("default", &settingsError)) {
+    plat::Log::error("cannot read the build settings: " + settingsError);
+    return 1;
+  }
+
   // The maker's server: the embedded stand-in unless an address is given.
   std::string serverChoice = cl.server.value_or(
       Nuvra::Module::Core::BuildSettings::Get().serverMode == "embedded" ? "embedded" : "");
@@ -188,6 +153,9 @@ int run(const CommandLine& cl) {
   if (cl.screenshotDir) cfg.screenshotDir = *cl.screenshotDir;
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
+
+  // Nobody watches a headless run: links from it are logged, not opened.
+  if (cfg.headless) setenv("BRAMBLE_NO_BROWSER", "1", 0);
 
   plat::Engine engine(cfg);
   plat::World& world = engine.world();
@@ -217,7 +185,7 @@ int run(const CommandLine& cl) {
     pointers.handleSdlEvent(e);
   });
 
-  registerTypes();
+  Bramblecove::RegisterAllTypes(plat::types());
   Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless());
 
   std::unique_ptr<Bramblecove::Autoplay::AutoplayDriver> autoplay;
@@ -226,7 +194,7 @@ int run(const CommandLine& cl) {
     o.games = autoplayGames;
     o.print = [](const std::string& line) { std::cout << line << std::endl; };
     o.quit = [&engine](int code) { engine.requestQuit(code); };
-    autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, stagePlayers());
+    autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, Bramblecove::AllStagePlayers());
   }
 
   std::string first = cl.scene.value_or(kFirstScene);

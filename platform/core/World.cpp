@@ -196,36 +196,43 @@ std::string Component::typeName() const {
 SequenceRef Component::startSequence(Task task) { return object_->world_->startSequence(this, std::move(task)); }
 void Component::stopAllSequences() { object_->world_->stopSequencesOf(*this); }
 
-// Walks the subtree in pre-order, recomputing activeInHierarchy and calling
-// create/enable or disable hooks on objects whose state flipped.
+// Two passes over the subtree: first every object whose state flips gets its
+// new activeInHierarchy (so a parent's onCreate already sees its children as
+// active), then the hooks run in pre-order. Hooks may change the tree: each
+// object is re-checked before its hooks run.
 void World::refreshActive(SceneObject& obj, bool parentActive) {
   bool now = parentActive && obj.activeSelf_ && !obj.destroying_;
   if (now == obj.activeInHierarchy_) return;
-  obj.activeInHierarchy_ = now;
-  ObjectId self = obj.id_;
-  // Hooks may add or remove components and children: iterate copies, re-check liveness.
+  std::vector<ObjectId> flipped;
+  collectFlips(obj, parentActive, flipped);
   std::vector<ComponentId> comps;
-  comps.reserve(obj.components_.size());
-  for (Component* c : obj.components_) comps.push_back(c->id_);
-  for (ComponentId cid : comps) {
-    Component* c = get(cid);
-    if (!c || !get(self)) continue;
-    if (now) {
-      if (!obj.activeInHierarchy_) break;
-      createHook(*c);
-      if (get(cid) && c->enabled_ && obj.activeInHierarchy_) enableHook(*c);
-    } else {
-      disableHook(*c);
+  for (ObjectId id : flipped) {
+    SceneObject* o = get(id);
+    if (!o || o->activeInHierarchy_ != now) continue;
+    comps.clear();
+    for (Component* c : o->components_) comps.push_back(c->id_);
+    for (ComponentId cid : comps) {
+      Component* c = get(cid);
+      if (!c) continue;
+      o = get(id);
+      if (!o || o->activeInHierarchy_ != now) break;
+      if (now) {
+        createHook(*c);
+        if (get(cid) && c->enabled_ && o->activeInHierarchy_) enableHook(*c);
+      } else {
+        disableHook(*c);
+      }
     }
   }
-  if (!get(self)) return;
-  std::vector<ObjectId> kids = obj.children_;
-  for (ObjectId kid : kids) {
-    SceneObject* k = get(kid);
-    SceneObject* me = get(self);
-    if (!k || !me || k->parent_ != self) continue;
-    refreshActive(*k, me->activeInHierarchy_);
-  }
+}
+
+void World::collectFlips(SceneObject& obj, bool parentActive, std::vector<ObjectId>& out) {
+  bool now = parentActive && obj.activeSelf_ && !obj.destroying_;
+  if (now == obj.activeInHierarchy_) return;  // its subtree follows it, so nothing below flips
+  obj.activeInHierarchy_ = now;
+  out.push_back(obj.id_);
+  for (ObjectId kid : obj.children_)
+    if (SceneObject* k = get(kid)) collectFlips(*k, now, out);
 }
 
 void SceneObject::setActive(bool active) {

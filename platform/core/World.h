@@ -174,6 +174,7 @@ class World {
   void activateTree(SceneObject& obj);
   void deactivateTree(SceneObject& obj);
   void refreshActive(SceneObject& obj, bool parentActive);
+  void collectFlips(SceneObject& obj, bool parentActive, std::vector<ObjectId>& out);
   void createHook(Component& c);
   void enableHook(Component& c);
   void disableHook(Component& c);

@@ -227,6 +227,9 @@ TEST_F(GameStateTest, SceneSingletonKeepsTheFirstAndDropsTheSecondObjectWhole) {
   plat::SceneObject* dup = world().createObject("Dup");
   plat::ObjectRef dupRef(dup);
   dup->add<SceneOne>();
+  // Out of the scene at once, gone by the end of the frame.
+  EXPECT_FALSE(dup->activeInHierarchy());
+  h.stepFrames(1);
   EXPECT_FALSE(dupRef);
   EXPECT_EQ(SceneOne::Instance(), first);
   world().destroyImmediate(&first->object());

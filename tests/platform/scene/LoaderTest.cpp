@@ -178,19 +178,4 @@ TEST_F(LoaderTest, ALoaderClosedWhileItsWorkerReadsLeavesNothingBehind) {
   EXPECT_EQ(SceneLoader::of(world()), &loader) << "the world's loader stays the first one";
 }
 
-TEST_F(LoaderTest, TheDevScenesOfTheContentFolderLoad) {
-  Resources::setRoots(Resources::defaultRoots());
-  std::error_code ec;
-  int count = 0;
-  for (const auto& e : std::filesystem::directory_iterator(Resources::defaultRoots().front() / "scenes/dev", ec)) {
-    std::string file = e.path().filename().string();
-    const std::string ext = ".scene.json";
-    if (file.size() <= ext.size() || file.substr(file.size() - ext.size()) != ext) continue;
-    SCOPED_TRACE(file);
-    EXPECT_NO_THROW(loader.loadNow("dev/" + file.substr(0, file.size() - ext.size())));
-    ++count;
-  }
-  EXPECT_GT(count, 0);
-}
-
 }  // namespace

@@ -1,0 +1,55 @@
+#include "app/registry/AppRegistry.h"
+
+#include "app/audio/AudioTriggerTypes.h"
+#include "app/core/CameraController.h"
+#include "app/core/CoreTypes.h"
+#include "app/effects/EffectTypes.h"
+#include "app/effects/WidgetTypes.h"
+#include "app/games/lobby/LobbyTypes.h"
+#include "app/input/InputTypes.h"
+#include "app/kits/DragGameTypes.h"
+#include "app/kits/KitsMotionTypes.h"
+#include "app/kits/TeethKitTypes.h"
+#include "modules/popup/IntroTypes.h"
+#include "modules/popup/KeyedPopupTypes.h"
+#include "modules/popup/ServerPopupTypes.h"
+#include "platform/audio/AudioClipKind.h"
+#include "platform/clip/ClipTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiTypes.h"
+
+namespace Bramblecove {
+
+void RegisterAllTypes(plat::TypeRegistry& r) {
+  // Engine first: later lists refer to its types by name.
+  plat::registerAudioClipKind();
+  plat::registerRenderTypes(r);
+  plat::registerUiTypes(r);
+  plat::registerClipTypes(r);
+  plat::registerPhysicsTypes(r);
+  Nuvra::Module::Core::RegisterCoreTypes(r);
+  Nuvra::Module::Core::CameraController::RegisterTypes(r);
+  Nuvra::Module::Core::RegisterInputTypes(r);
+  Nuvra::Module::Core::RegisterAudioTriggerTypes(r);
+  Nuvra::RegisterEffectTypes(r);
+  Saporina::RegisterWidgetTypes(r);
+  Nuvra::Module::Core::RegisterDragGameTypes(r);
+  Nuvra::Module::Core::RegisterKitsMotionTypes(r);
+  Nuvra::Module::Core::RegisterTeethKitTypes(r);
+  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
+  Nuvra::Module::Popup::RegisterServerPopupTypes(r);
+  Nuvra::Module::Popup::RegisterIntroTypes(r);
+  RegisterLobbyTypes(r);
+  // Games, one line each.
+}
+
+Autoplay::StagePlayerRegistry AllStagePlayers() {
+  Autoplay::StagePlayerRegistry players;
+  Autoplay::RegisterLobbyStagePlayers(players);
+  // Games, one line each.
+  return players;
+}
+
+}  // namespace Bramblecove
