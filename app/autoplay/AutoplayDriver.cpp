@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayDriver.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/core/GameBase.h"
 #include "app/core/GameSceneController.h"
@@ -26,16 +27,10 @@ namespace {
 constexpr int kSettleFrames = 6;
 constexpr int kLookFrames = 45;
 
-const char* shortName(EGameType g) {
-  switch (g) {
-    case EGameType::Bramblecove_GuessWho: return "GuessWho";
-    case EGameType::Bramblecove_LesserPanda: return "LesserPanda";
-    case EGameType::Bramblecove_CrocodileBus: return "CrocodileBus";
-    case EGameType::Bramblecove_DodiDozodo: return "DodiDozodo";
-    case EGameType::Bramblecove_VuravuHouse: return "VuravuHouse";
-    default: return "?";
-  }
-}
+constexpr EGameType kGames[] = {EGameType::Bramblecove_GuessWho, EGameType::Bramblecove_LesserPanda,
+                               EGameType::Bramblecove_CrocodileBus, EGameType::Bramblecove_DodiDozodo,
+                               EGameType::Bramblecove_VuravuHouse};
+constexpr std::string_view kPrefix = "Bramblecove_";
 }  // namespace
 
 AutoplayDriver::AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry)
@@ -47,19 +42,19 @@ AutoplayDriver::AutoplayDriver(plat::World& world, Options options, StagePlayerR
 AutoplayDriver::~AutoplayDriver() { world_.removeSystem(this); }
 
 bool AutoplayDriver::ParseGames(const std::string& name, std::vector<EGameType>& out) {
-  const EGameType all[] = {EGameType::Bramblecove_GuessWho, EGameType::Bramblecove_LesserPanda,
-                           EGameType::Bramblecove_CrocodileBus, EGameType::Bramblecove_DodiDozodo,
-                           EGameType::Bramblecove_VuravuHouse};
   out.clear();
   if (name == "all") {
-    out.assign(std::begin(all), std::end(all));
+    out.assign(std::begin(kGames), std::end(kGames));
     return true;
   }
-  for (EGameType g : all)
-    if (name == shortName(g) || name == std::string("Bramblecove_") + shortName(g)) {
+  // The member name, or the same without the app's prefix.
+  for (EGameType g : kGames) {
+    std::string member = Nuvra::Module::Core::ToString(g);
+    if (name == member || name == std::string_view(member).substr(kPrefix.size())) {
       out.push_back(g);
       return true;
     }
+  }
   return false;
 }
 
@@ -150,7 +145,8 @@ void AutoplayDriver::stepLobby() {
     std::uint64_t frames = world_.time.frameCount - gameStartFrame_;
     double seconds = world_.time.time - gameStartTime_;
     char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time)", shortName(g),
+    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time)",
+                  Nuvra::Module::Core::ToString(g).c_str(),
                   static_cast<unsigned long long>(frames), seconds);
     ++gameIndex_;
     if (gameIndex_ >= options_.games.size()) {

@@ -35,7 +35,8 @@ class AutoplayDriver : public plat::WorldSystem {
 
   void afterFrame(plat::World& world) override;
 
-  // "GuessWho" → Bramblecove_GuessWho, "all" → the five; false for an unknown name.
+  // "Bramblecove_GuessWho" or "GuessWho" → that game, "all" → the five in order;
+  // false for an unknown name.
   static bool ParseGames(const std::string& name, std::vector<Nuvra::Module::Core::EGameType>& out);
   bool finished() const { return finished_; }
 

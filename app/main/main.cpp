@@ -91,7 +91,8 @@ int run(const CommandLine& cl) {
 
   std::vector<Nuvra::Module::Core::EGameType> autoplayGames;
   if (cl.autoplay && !Bramblecove::Autoplay::AutoplayDriver::ParseGames(cl.game.value_or("all"), autoplayGames)) {
-    std::cerr << "bramblecove: --game takes GuessWho, LesserPanda, CrocodileBus, DodiDozodo, VuravuHouse or all, not '"
+    std::cerr << "bramblecove: --game takes Bramblecove_GuessWho, Bramblecove_LesserPanda, Bramblecove_CrocodileBus,"
+                 " Bramblecove_DodiDozodo, Bramblecove_VuravuHouse (or the same without Bramblecove_) or all, not '"
               << *cl.game << "'\n";
     return 2;
   }
