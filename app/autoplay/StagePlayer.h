@@ -43,5 +43,6 @@ class StagePlayerRegistry {
 
 // The players of the lobby folder's stages (the cut scene).
 void RegisterLobbyStagePlayers(StagePlayerRegistry& registry);
+void RegisterGuessWhoStagePlayers(StagePlayerRegistry& registry);
 
 }  // namespace Bramblecove::Autoplay

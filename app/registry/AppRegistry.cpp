@@ -5,6 +5,7 @@
 #include "app/core/CoreTypes.h"
 #include "app/effects/EffectTypes.h"
 #include "app/effects/WidgetTypes.h"
+#include "app/games/guess_who/GuessWhoTypes.h"
 #include "app/games/lobby/LobbyTypes.h"
 #include "app/input/InputTypes.h"
 #include "app/kits/DragGameTypes.h"
@@ -43,12 +44,14 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   RegisterLobbyTypes(r);
   // Games, one line each.
+  RegisterGuessWhoTypes(r);
 }
 
 Autoplay::StagePlayerRegistry AllStagePlayers() {
   Autoplay::StagePlayerRegistry players;
   Autoplay::RegisterLobbyStagePlayers(players);
   // Games, one line each.
+  Autoplay::RegisterGuessWhoStagePlayers(players);
   return players;
 }
 

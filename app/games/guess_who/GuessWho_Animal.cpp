@@ -1,0 +1,197 @@
+#include "app/games/guess_who/GuessWho_Animal.h"
+
+#include "app/audio/AudioController.h"
+#include "app/core/DataManager.h"
+#include "app/core/GameManager.h"
+#include "app/core/NuvraExtensionMethod.h"
+#include "app/core/Util.h"
+#include "app/effects/NuvraEffect.h"
+#include "app/effects/Sign.h"
+#include "app/input/PointerExtensionMethod.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+
+namespace Bramblecove {
+
+using namespace Nuvra::Module::Core;
+
+namespace {
+
+void PlayKey(const char* key) {
+  if (AudioController* audio = AudioController::Instance()) audio->PlayClipByKey(key);
+}
+
+void AppendKey(const char* key) {
+  if (AudioController* audio = AudioController::Instance()) audio->AppendClipByKey(key);
+}
+
+void PlayAnim(const plat::Ref<SwfSimpleAnimator>& animator, const char* name) {
+  if (SwfSimpleAnimator* a = animator.get()) a->Play(name);
+}
+
+bool DropPoint(const DragEventData& data, plat::Vec2& out) {
+  if (!data.dragPointer) return false;
+  const UIPointer p = PointerExtensionMethod::WrapPointer(data.dragPointer);
+  if (!p.hasCamera) return false;
+  out = p.worldPosition;
+  return true;
+}
+
+}  // namespace
+
+void GuessWho_Animal::onCreate() {
+  if (DragGame_OneTarget* game = dragGame.get()) game->DisappearItem(DragGame::EItemAppearType::Instantly);
+  // The bubble and the card wait unseen until their moment.
+  if (plat::SceneObject* b = bubble.get()) NuvraExtensionMethod::SetChildrenAlpha(*b, 0);
+  if (plat::SceneObject* card = animalAnswer.get()) card->setActive(false);
+}
+
+void GuessWho_Animal::onEnable() {
+  plat::Ref<GuessWho_Animal> self(this);
+  if (UserInput* input = mainAnimalInput.get())
+    pressedToken_ = input->onPressed.add([self](const UserInputEventData&) {
+      if (self) self->OnAnimalPressed();
+    });
+  if (DragGame_OneTarget* game = dragGame.get()) {
+    auto forward = [self](void (GuessWho_Animal::*handler)(const DragEventData&)) {
+      return [self, handler](const DragEventData& d) {
+        if (GuessWho_Animal* s = self.get()) (s->*handler)(d);
+      };
+    };
+    selectedToken_ = game->itemSelected.add(forward(&GuessWho_Animal::OnItemSelected));
+    failToken_ = game->itemFail.add(forward(&GuessWho_Animal::OnItemFail));
+    wrongToken_ = game->itemWrong.add(forward(&GuessWho_Animal::OnItemWrong));
+    successToken_ = game->itemSuccess.add(forward(&GuessWho_Animal::OnItemSuccess));
+  }
+}
+
+void GuessWho_Animal::onDisable() {
+  if (UserInput* input = mainAnimalInput.get()) input->onPressed.remove(pressedToken_);
+  if (DragGame_OneTarget* game = dragGame.get()) {
+    game->itemSelected.remove(selectedToken_);
+    game->itemFail.remove(failToken_);
+    game->itemWrong.remove(wrongToken_);
+    game->itemSuccess.remove(successToken_);
+  }
+  pressedToken_ = selectedToken_ = failToken_ = wrongToken_ = successToken_ = 0;
+}
+
+void GuessWho_Animal::SetInputsLive(bool live) {
+  if (UserInput* input = mainAnimalInput.get()) input->setEnabled(live);
+  // Hidden items would otherwise be draggable during the intro.
+  if (DragGame_OneTarget* game = dragGame.get()) game->setEnabled(live);
+}
+
+void GuessWho_Animal::Activate() {
+  GameBase::Activate();
+  won_ = false;
+  PlayAnim(mainAnimal, "back_idle");
+  SetInputsLive(false);
+  startSequence(CIntro());
+}
+
+plat::Task GuessWho_Animal::CIntro() {
+  PlayAnim(tovik, "jump_in");
+  co_await plat::seconds(1.0f);
+  PlayKey("start_quiz_tovik");
+  PlayAnim(brell, "jump_in");
+  co_await plat::seconds(QUIZ_START_TIME - 1.0f);
+  PlayKey("start_quiz_brell");
+  AppendKey("question_first");
+  if (DragGame_OneTarget* game = dragGame.get()) game->AppearItem(DragGame::EItemAppearType::Fade);
+  if (!won_) SetInputsLive(true);
+}
+
+void GuessWho_Animal::OnAnimalPressed() {
+  if (isHintShowing || won_) return;
+  ShowHintBubbleWithSound();
+}
+
+void GuessWho_Animal::ShowHintBubbleWithSound() {
+  isHintShowing = true;
+  clearHint_.stop();
+  if (AudioClipActivator* eff = animalEff.get()) eff->PlayClip();
+  if (plat::SceneObject* b = bubble.get()) {
+    b->setActive(true);
+    NuvraExtensionMethod::FadeChildren(*b, 1.0f, HINT_FADE_TIME);
+  }
+  hintTimer_.stop();
+  hintTimer_ = startSequence(CHintTimer());
+}
+
+plat::Task GuessWho_Animal::CHintTimer() {
+  co_await plat::seconds(HINT_SHOW_TIME);
+  hintTimer_ = {};  // this sequence is ending; HideHintBubble must not stop it
+  HideHintBubble();
+}
+
+void GuessWho_Animal::HideHintBubble() {
+  hintTimer_.stop();
+  // FadeChildren kills the bubble's running fades before it starts its own.
+  if (plat::SceneObject* b = bubble.get()) NuvraExtensionMethod::FadeChildren(*b, 0.0f, HINT_FADE_TIME);
+  clearHint_.stop();
+  clearHint_ = startSequence(CClearHint());
+}
+
+plat::Task GuessWho_Animal::CClearHint() {
+  co_await plat::seconds(HINT_FADE_TIME);
+  isHintShowing = false;
+}
+
+void GuessWho_Animal::OnItemSelected(const DragEventData&) { PlayKey("tap"); }
+
+void GuessWho_Animal::OnItemFail(const DragEventData&) { PlayKey("wrong"); }
+
+void GuessWho_Animal::OnItemWrong(const DragEventData& data) {
+  PlayKey("wrong");
+  plat::Vec2 at;
+  if (!DropPoint(data, at)) return;
+  if (Sign* sign = Sign::CreateSignObject()) {
+    // The stage's "wrong" is already sounding.
+    sign->playClip = false;
+    sign->object().setPosition({at.x, at.y, 0});
+    sign->object().setParent(&object(), true);
+  }
+}
+
+void GuessWho_Animal::OnItemSuccess(const DragEventData& data) {
+  if (won_) return;
+  plat::Vec2 at;
+  if (DropPoint(data, at)) Nuvra::NuvraEffect::Instance()->ShowBling(at, 1.2f, 1.7f, 0, 1);
+  PlayKey("correct");
+  if (plat::Collider* c = data.dragObj.get()) c->object().setActive(false);
+  Success();
+}
+
+void GuessWho_Animal::Success() {
+  if (won_) return;
+  won_ = true;
+  PlayKey("hello");
+  Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
+  HideHintBubble();
+  if (DragGame_OneTarget* game = dragGame.get()) game->DisappearItem(DragGame::EItemAppearType::Fade);
+  SetInputsLive(false);
+  PlayAnim(mainAnimal, "dance");
+  PlayAnim(tovik, "hand");
+  PlayAnim(brell, "hand");
+  startSequence(CWin());
+}
+
+plat::Task GuessWho_Animal::CWin() {
+  co_await plat::seconds(ANSWER_TIME);
+  for (const plat::Ref<SwfSimpleAnimator>* who : {&mainAnimal, &tovik, &brell})
+    if (SwfSimpleAnimator* a = who->get()) a->object().setActive(false);
+  PlayKey("animal_name");
+  if (AudioClipActivator* name = animalAnswerSound.get()) name->PlayClip();
+  if (plat::Image* dark = Util::CreateDarkObj("WorldUI", -2, 0.6f)) dark->object().setParent(&object());
+  if (plat::Text* text = animalAnswerText.get()) text->text = DataManager::GetWord(animalAnswerKey, GameManager::Language());
+  if (plat::SceneObject* card = animalAnswer.get()) {
+    card->setActive(true);
+    NuvraExtensionMethod::ScaleAnimation(*card);
+  }
+  co_await plat::seconds(COMPLETE_TIME - ANSWER_TIME);
+  Complete();
+}
+
+}  // namespace Bramblecove

@@ -1,0 +1,86 @@
+#include "app/games/guess_who/GuessWho_End.h"
+
+#include <string>
+
+#include "app/audio/AudioController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+
+namespace Bramblecove {
+
+using namespace Nuvra::Module::Core;
+
+namespace {
+
+void PlayKey(const char* key) {
+  if (AudioController* audio = AudioController::Instance()) audio->PlayClipByKey(key);
+}
+
+}  // namespace
+
+void GuessWho_End::onEnable() {
+  plat::Ref<GuessWho_End> self(this);
+  for (std::size_t i = 0; i < animalInputs.size(); ++i)
+    if (UserInput* input = animalInputs[i].get())
+      tokens_.push_back({animalInputs[i], input->onPressed.add([self, i](const UserInputEventData&) {
+                           if (self) self->OnAnimalPressed(i);
+                         })});
+  for (std::size_t i = 0; i < characterInputs.size(); ++i)
+    if (UserInput* input = characterInputs[i].get())
+      tokens_.push_back({characterInputs[i], input->onPressed.add([self, i](const UserInputEventData&) {
+                           if (self) self->OnCharacterPressed(i);
+                         })});
+}
+
+void GuessWho_End::onDisable() {
+  for (auto& [input, token] : tokens_)
+    if (UserInput* in = input.get()) in->onPressed.remove(token);
+  tokens_.clear();
+}
+
+void GuessWho_End::Activate() {
+  GameBase::Activate();
+  PlayKey("end_1");
+  if (AudioController* audio = AudioController::Instance()) audio->AppendClipByKey("end_2");
+  PlayKey("ending");
+  startSequence(CEnd());
+}
+
+plat::Task GuessWho_End::CEnd() {
+  co_await plat::seconds(gameEndTime);
+  Complete();
+}
+
+bool GuessWho_End::TryAction(const plat::Ref<UserInput>& input, const std::string& animName) {
+  UserInput* in = input.get();
+  if (!in || IsComplete()) return false;
+  auto* animator = in->object().get<SwfSimpleAnimator>();
+  if (!animator) {
+    plat::Log::error("GuessWho_End: no animator on " + in->object().path());
+    return false;
+  }
+  SwfSimpleAnimation* cur = animator->curAnim();
+  if (cur && cur->animName != "dance") return false;  // an action is running
+  animator->Play(animName);
+  startSequence(CAction(plat::Ref<SwfSimpleAnimator>(animator)));
+  return true;
+}
+
+plat::Task GuessWho_End::CAction(plat::Ref<SwfSimpleAnimator> animator) {
+  co_await plat::seconds(ACTION_TIME);
+  if (SwfSimpleAnimator* a = animator.get()) a->Play("dance");
+}
+
+void GuessWho_End::OnAnimalPressed(std::size_t index) {
+  const int r = plat::Random::range(0, ENDING_ACTIONS);
+  if (!TryAction(animalInputs[index], "ending" + std::to_string(r))) return;
+  if (index < std::size(ANIMAL_SOUNDS)) PlayKey(ANIMAL_SOUNDS[index]);
+}
+
+void GuessWho_End::OnCharacterPressed(std::size_t index) {
+  if (!TryAction(characterInputs[index], "jump")) return;
+  if (index < std::size(CHARACTER_SOUNDS)) PlayKey(CHARACTER_SOUNDS[index]);
+}
+
+}  // namespace Bramblecove

@@ -1,0 +1,35 @@
+#pragma once
+#include "app/core/GameBase.h"
+#include "app/input/DragEventData.h"
+#include "app/kits/JigsawPuzzleGame.h"
+#include "platform/core/Component.h"
+#include "platform/core/Sequence.h"
+
+namespace Bramblecove {
+
+// Jigsaw turn of one animal: the puzzle is the kit's; this stage gives it its
+// voices and sparkles and ends a little after the last piece is in.
+class GuessWho_Jigsaw : public Nuvra::Module::Core::GameBase {
+ public:
+  static constexpr float COMPLETE_DELAY = 3.0f;
+
+  // Found on the same object when created.
+  plat::Ref<Nuvra::Module::Core::JigsawPuzzleGame> jigsaw;
+
+  void Activate() override;
+
+ protected:
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  plat::Task CComplete();
+  void OnPieceSuccess(const Nuvra::Module::Core::DragEventData& data);
+  void OnAllPieceSuccess();
+
+  plat::EventToken pieceToken_ = 0, allToken_ = 0, selectedToken_ = 0, failToken_ = 0, wrongToken_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace Bramblecove
