@@ -84,6 +84,7 @@ void AutoplayDriver::afterFrame(plat::World&) {
   std::string scene = activeSceneName();
   if (scene != lastScene_) {
     lastScene_ = scene;
+    plat::Log::info("Autoplay in scene " + scene);
     if (inGame_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) leftLobby_ = true;
     settleFrames_ = kSettleFrames;
     stageId_ = {};

@@ -1,5 +1,7 @@
 // Checks the shipped content as a whole: every text and every voiced line
-// exists in Korean and in English.
+// exists in Korean and in English, and every scene and template names only
+// pictures, sounds, clips, templates, sound keys and word keys that exist.
+#include <BuildPaths.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -7,9 +9,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
+
+#include "app/registry/AppRegistry.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipKind.h"
+#include "platform/clip/ClipAsset.h"
+#include "platform/core/Log.h"
+#include "platform/render/Picture.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +44,89 @@ std::vector<std::string> splitTabs(const std::string& line) {
   return out;
 }
 
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<fs::path> filesEndingWith(const std::string& tail) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::recursive_directory_iterator(contentDir()))
+    if (entry.is_regular_file() && endsWith(entry.path().filename().string(), tail)) out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::set<std::string> wordKeys() {
+  std::set<std::string> keys;
+  pugi::xml_document doc;
+  if (doc.load_file((contentDir() / "Xml" / "words.xml").c_str()))
+    for (pugi::xml_node row : doc.child("data").children()) keys.insert(row.attribute("key").value());
+  return keys;
+}
+
+// Every component of a scene or template file, with the path of its object.
+void eachComponent(const plat::Json& objects, const std::string& parent,
+                   const std::function<void(const std::string&, const plat::Json&)>& fn) {
+  if (!objects.is_array()) return;
+  for (const auto& o : objects) {
+    std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+    if (o.contains("components"))
+      for (const auto& c : o["components"]) fn(path, c);
+    if (o.contains("children")) eachComponent(o["children"], path, fn);
+  }
+}
+
+// Every callback list anywhere under a component's fields.
+void eachCallback(const plat::Json& value, const std::function<void(const plat::Json&)>& fn) {
+  if (value.is_object()) {
+    if (value.contains("method") && value["method"].is_string()) fn(value);
+    for (const auto& [k, v] : value.items()) eachCallback(v, fn);
+  } else if (value.is_array()) {
+    for (const auto& v : value) eachCallback(v, fn);
+  }
+}
+
+class ContentFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Bramblecove::RegisterAllTypes(plat::types());
+    plat::registerPictureKind();
+    plat::registerAudioClipKind();
+    plat::registerClipKinds();
+    plat::Resources::resetForTests();  // the source content, then the generated content
+  }
+
+  // Empty when the asset a field names loads; else what is wrong. Clips and
+  // figures must have every frame too.
+  static std::string missing(std::type_index type, const std::string& name) {
+    using plat::Resources;
+    auto log = std::make_shared<plat::CaptureLogSink>();
+    plat::Log::addSink(log);
+    std::shared_ptr<void> asset = Resources::preload(type, name);
+    plat::Log::removeSink(log);
+    if (!asset || log->contains("cannot load")) return log->lines.empty() ? "cannot load" : log->lines.back().text;
+    auto frames = [](const std::vector<plat::Asset<plat::Picture>>& list) -> std::string {
+      for (const auto& f : list)
+        if (!Resources::exists<plat::Picture>(f.name())) return "its frame " + f.name() + " is missing";
+      return "";
+    };
+    if (type == typeid(plat::ClipAsset)) {
+      auto clip = std::static_pointer_cast<plat::ClipAsset>(asset);
+      return clip->frames.empty() ? "a clip without frames" : frames(clip->frames);
+    }
+    if (type == typeid(plat::SkeletonData))
+      for (const auto& a : std::static_pointer_cast<plat::SkeletonData>(asset)->animations)
+        if (std::string f = frames(a.frames); !f.empty()) return a.name + ": " + f;
+    return "";
+  }
+};
+
 }  // namespace
 
 TEST(Content, EveryVoicedLineHasKoreanAndEnglish) {
   int lines = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(contentDir())) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() < 10 || name.substr(name.size() - 10) != ".voice.tsv") continue;
-    std::ifstream in(entry.path());
+  for (const fs::path& file : filesEndingWith(".voice.tsv")) {
+    std::ifstream in(file);
     std::string line;
     int lineNo = 0;
     std::vector<std::string> keys;
@@ -43,7 +134,7 @@ TEST(Content, EveryVoicedLineHasKoreanAndEnglish) {
       ++lineNo;
       if (line.empty() || line[0] == '#') continue;
       auto cols = splitTabs(line);
-      const std::string where = entry.path().string() + ":" + std::to_string(lineNo);
+      const std::string where = file.string() + ":" + std::to_string(lineNo);
       ASSERT_EQ(cols.size(), 4u) << where << ": key, speaker, Korean, English";
       EXPECT_FALSE(cols[2].empty()) << where << ": no Korean line for " << cols[0];
       EXPECT_FALSE(cols[3].empty()) << where << ": no English line for " << cols[0];
@@ -57,7 +148,6 @@ TEST(Content, EveryVoicedLineHasKoreanAndEnglish) {
 
 TEST(Content, EveryWordHasKoreanAndEnglish) {
   const fs::path words = contentDir() / "Xml" / "words.xml";
-  if (!fs::exists(words)) GTEST_SKIP() << "no word table yet";
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(words.c_str())) << words;
   int index = 0;
@@ -69,4 +159,67 @@ TEST(Content, EveryWordHasKoreanAndEnglish) {
     ++index;
   }
   EXPECT_GT(index, 0);
+}
+
+// Each scene and template file is read as the app reads it; every asset its
+// fields name must be in the content, every sound key a callback plays must be
+// an activator key of the same file, and every word key must be in the table.
+TEST_F(ContentFiles, ScenesAndTemplatesNameOnlyWhatExists) {
+  ASSERT_TRUE(fs::is_directory(BRAMBLE_GEN_CONTENT_DIR)) << "build the content first (target content)";
+  const std::set<std::string> words = wordKeys();
+  std::vector<fs::path> files = filesEndingWith(".scene.json");
+  for (const fs::path& t : filesEndingWith(".template.json")) files.push_back(t);
+  ASSERT_FALSE(files.empty());
+  std::map<std::string, std::set<std::string>> keysByScene;
+
+  for (const fs::path& file : files) {
+    const std::string rel = fs::relative(file, contentDir()).string();
+    SCOPED_TRACE(rel);
+    plat::SceneDesc desc;
+    try {
+      desc = endsWith(rel, ".template.json") ? plat::parseTemplateFile(file).desc : plat::parseSceneFile(file);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    for (const auto& [type, name] : desc.assets) {
+      if (name.empty()) continue;
+      std::string what = missing(type, name);
+      EXPECT_TRUE(what.empty()) << rel << " names \"" << name << "\": " << what;
+    }
+
+    plat::Json doc = plat::Json::parse(std::ifstream(file));
+    std::set<std::string>& keys = keysByScene[rel];
+    std::vector<std::pair<std::string, std::string>> played;  // object path, key
+    eachComponent(doc["objects"], "", [&](const std::string& path, const plat::Json& c) {
+      const plat::Json fields = c.value("fields", plat::Json::object());
+      const std::string type = c.value("type", "");
+      if (fields.contains("activatorKey")) keys.insert(fields["activatorKey"].get<std::string>());
+      if (type == "TextByLanguage" && fields.contains("key"))
+        EXPECT_TRUE(words.count(fields["key"].get<std::string>()))
+            << rel << " object " << path << " shows the word key \"" << fields["key"] << "\", not in Xml/words.xml";
+      eachCallback(fields, [&](const plat::Json& cb) {
+        if (cb.value("component", "") == "AudioController" && cb.contains("arg") && cb["arg"].is_string())
+          played.emplace_back(path, cb["arg"].get<std::string>());
+      });
+    });
+    for (const auto& [path, key] : played)
+      EXPECT_TRUE(keys.count(key)) << rel << " object " << path << " plays the sound key \"" << key
+                                   << "\", which no AudioClipActivator of the file has";
+  }
+
+  // The lobby's code plays these keys; its scene must carry them.
+  const auto& lobby = keysByScene["scenes/Bramblecove_Lobby.scene.json"];
+  for (const char* key : {"bgm", "title", "bus", "play_btn", "guess_who_title", "lesser_panda_title",
+                          "crocodile_bus_title", "banana_title", "vuravu_house_title"})
+    EXPECT_TRUE(lobby.count(key)) << "the lobby scene has no sound key \"" << key << "\"";
+}
+
+// The check above must itself notice a missing picture, clip or key.
+TEST_F(ContentFiles, AMissingPictureClipOrSoundIsNoticed) {
+  EXPECT_NE(missing(typeid(plat::Picture), "Art/Lobby/no_such_picture"), "");
+  EXPECT_NE(missing(typeid(plat::ClipAsset), "Art/Characters/no_such_clip"), "");
+  EXPECT_NE(missing(typeid(plat::AudioClip), "Sound/Voice/Lobby/ko/no_such_key"), "");
+  EXPECT_EQ(missing(typeid(plat::Picture), "Art/Lobby/background"), "");
+  EXPECT_EQ(missing(typeid(plat::ClipAsset), "Art/Characters/tovik_jump"), "");
 }

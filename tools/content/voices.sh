@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Renders one voice script (key<TAB>speaker<TAB>Korean<TAB>English per line) into
 # <out>/ko/<key>.ogg and <out>/en/<key>.ogg: espeak-ng speaks, sox trims the
-# silence at both ends, normalises the peak and encodes.
+# silence at both ends, brings every line to the same loudness (RMS level, with
+# a limiter so no peak clips) and encodes.
 # Usage: voices.sh <script.voice.tsv> <out dir> <stamp file>
 set -euo pipefail
 script=$1 out=$2 stamp=$3
+target_rms=-16  # dBFS; effects and music are mixed to sit with it
 mkdir -p "$out/ko" "$out/en"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -37,8 +39,12 @@ while IFS=$'\t' read -r key speaker ko en || [ -n "${key:-}" ]; do
     args=$(voice_args "$speaker" "$lang")
     # shellcheck disable=SC2086  # args is a list of options
     espeak-ng $args -w "$tmp/raw.wav" -- "$text"
-    sox "$tmp/raw.wav" -r 44100 -c 1 "$out/$lang/$key.ogg" \
-      silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse pad 0.03 0.05 norm -1
+    sox "$tmp/raw.wav" -r 44100 -c 1 "$tmp/trim.wav" \
+      silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse pad 0.03 0.05
+    # Same loudness for every speaker and language: RMS to the target, peaks limited.
+    rms=$(sox "$tmp/trim.wav" -n stats 2>&1 | awk '/^RMS lev dB/ {print $4}')
+    gain=$(awk -v r="$rms" -v t="$target_rms" 'BEGIN { if (r == "" || r == "-inf") print 0; else printf "%.2f", t - r }')
+    sox "$tmp/trim.wav" "$out/$lang/$key.ogg" gain -l "$gain"
   done
 done < "$script"
 touch "$stamp"

@@ -1,0 +1,177 @@
+// The lobby scene as shipped: both screens, the start-up gate, the bus loop,
+// starting a game and coming back, the offline popup and the back key.
+#include <gtest/gtest.h>
+
+#include "app/core/GameSceneController.h"
+#include "app/core/Loading.h"
+#include "app/core/Timer.h"
+#include "app/input/UserInput.h"
+#include "modules/popup/Popup.h"
+#include "tests/app/lobby/LobbyFixture.h"
+
+namespace lobbytest {
+namespace {
+
+bool enabled(const plat::Ref<Core::CustomUIButton>& b) { return b && b->enabled(); }
+
+TEST_F(LobbyTest, FirstVisitShowsTheMainScreenWithTheTitleAndStaysInertUntilTheStartUpPopupsAreDone) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->mainLobby->activeSelf());
+  EXPECT_FALSE(l->gameLobby->activeSelf());
+  EXPECT_EQ(voiced("title"), 1);
+  EXPECT_LT(l->appTitle->localScale().x, 0.9f) << "the title pops in";
+
+  // The slow server holds its answer: the gate keeps every control off.
+  h.stepSeconds(3);
+  EXPECT_EQ(played("lobby_bgm"), 1);
+  EXPECT_GT(l->appTitle->localScale().x, 0.95f);
+  EXPECT_FALSE(enabled(l->playBtn));
+  EXPECT_FALSE(enabled(l->settingBtn));
+  tapOn(l->playBtn->object());
+  h.stepSeconds(1);
+  EXPECT_FALSE(l->IsGameLobbyShown()) << "an inert play button does nothing";
+
+  client().AllOrderedResponseDone.raise();
+  for (auto* b : {&l->playBtn, &l->xBtn, &l->settingBtn, &l->moreAppV2Button, &l->youtubeButton})
+    EXPECT_TRUE(enabled(*b));
+  for (auto& in : l->contentInputs) EXPECT_TRUE(in->enabled());
+
+  waitOutButtonRefusal();
+  tapOn(l->playBtn->object());
+  settleFades();
+  EXPECT_TRUE(l->IsGameLobbyShown());
+  EXPECT_FALSE(l->mainLobby->activeSelf());
+
+  waitOutButtonRefusal();
+  tapOn(l->xBtn->object());
+  settleFades();
+  EXPECT_FALSE(l->IsGameLobbyShown());
+  EXPECT_TRUE(l->mainLobby->activeSelf());
+}
+
+TEST_F(LobbyTest, EveryVisitSendsOneHomeReportAndLaterVisitsOpenTheUsableGameScreen) {
+  openLobby();
+  ASSERT_TRUE(settle([&] { return server.countTo(serverpopuptest::StandinProcess::kShowPath) >= 1; }));
+  openLobby();  // a later visit of the same run
+  Bramblecove_Lobby* l = lobby();
+  EXPECT_EQ(voiced("title"), 1) << "the title plays on the first visit only";
+  EXPECT_TRUE(musicPlaying("lobby_bgm"));
+  settleFades();
+  EXPECT_TRUE(l->IsGameLobbyShown());
+  EXPECT_TRUE(l->contentInputs[0]->enabled()) << "no gate on a later visit";
+  EXPECT_TRUE(enabled(l->xBtn));
+
+  ASSERT_TRUE(settle([&] { return server.countTo(serverpopuptest::StandinProcess::kShowPath) >= 2; }));
+  h.stepFrames(5);
+  auto reports = server.requestsTo(serverpopuptest::StandinProcess::kShowPath);
+  ASSERT_EQ(reports.size(), 2u);
+  for (auto& r : reports) {
+    EXPECT_EQ(r.field("home"), "1");
+    EXPECT_EQ(r.field("list"), "0");
+    EXPECT_EQ(r.field("banner"), "0");
+    EXPECT_EQ(r.field("popup"), "0");
+    EXPECT_EQ(r.field("popup_package"), "");
+  }
+}
+
+TEST_F(LobbyTest, TheBusGoesBackToItsStartWithItsSoundAfterATenthOfASecondThenEverySevenSeconds) {
+  openLobby();
+  plat::SceneObject* bus = lobby()->bus.get();
+  const plat::Vec3 start = bus->position();
+  EXPECT_EQ(played("whoosh"), 0);
+  h.stepSeconds(0.12f);
+  EXPECT_EQ(played("whoosh"), 1);
+  h.stepSeconds(6.8f);
+  EXPECT_EQ(played("whoosh"), 1);
+  EXPECT_GT(bus->position().x, start.x + 10) << "the authored motion carries it along";
+  h.stepSeconds(0.3f);
+  EXPECT_EQ(played("whoosh"), 2);
+  EXPECT_LT(bus->position().x, start.x + 1) << "put back at its start";
+  h.stepSeconds(7);
+  EXPECT_EQ(played("whoosh"), 3);
+}
+
+TEST_F(LobbyTest, TwoQuickGamePressesStartOnlyTheFirstGameBehindItsTitleCard) {
+  Bramblecove_Lobby::isFirstSinceAppStart = false;
+  openLobby();
+  settleFades();
+  Bramblecove_Lobby* l = lobby();
+  tapWorldObject(l->contentInputs[0]->object(), 0);
+  tapWorldObject(l->contentInputs[1]->object(), 1);
+  EXPECT_EQ(Core::Loading::loading_ids(), std::vector<std::string>{Bramblecove_Lobby::LOADING_ID});
+  EXPECT_FALSE(l->contentInputs[1]->enabled());
+  EXPECT_FALSE(enabled(l->xBtn));
+
+  ASSERT_TRUE(settle([&] { return l->contentHUDs[0]->activeSelf(); }));
+  EXPECT_TRUE(Core::Loading::loading_ids().empty());
+  EXPECT_FALSE(l->contentHUDs[1]->activeSelf());
+  EXPECT_EQ(voiced("guess_who_title"), 1);
+  EXPECT_EQ(voiced("lesser_panda_title"), 0);
+
+  // Title card 2.8 s, fade out 1 s, black 1 s, then the game.
+  h.stepSeconds(2.7f);
+  EXPECT_EQ(activeScene(), "Bramblecove_Lobby");
+  ASSERT_TRUE(reach("GuessWho_1", 120));
+  EXPECT_EQ(loadsOf("LesserPanda_1"), 0);
+  EXPECT_EQ(loadsOf("GuessWho_1"), 1);
+}
+
+TEST_F(LobbyTest, ComingBackFromAGameOpensTheGameScreenWithoutTheTitle) {
+  Bramblecove_Lobby::isFirstSinceAppStart = false;
+  openLobby();
+  settleFades();
+  lobby()->OnClickedContent(4);
+  ASSERT_TRUE(reach("VuravuHouse_1"));
+  settleFades();
+  Core::GameSceneController::GotoLobby();  // what the catalogue does after a game's last scene
+  ASSERT_TRUE(reach("Bramblecove_Lobby"));
+  settleFades();
+  Bramblecove_Lobby* l = lobby();
+  EXPECT_TRUE(l->IsGameLobbyShown());
+  EXPECT_FALSE(l->mainLobby->activeSelf());
+  EXPECT_TRUE(l->contentInputs[0]->enabled());
+  EXPECT_TRUE(musicPlaying("lobby_bgm"));
+  EXPECT_EQ(voiced("title"), 0);
+  EXPECT_EQ(loadsOf("Bramblecove_Lobby"), 2);
+}
+
+TEST_F(LobbyTest, GameValuesOutsideTheFiveStartNothing) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  client().AllOrderedResponseDone.raise();
+  for (int v : {10, 16, -1}) l->PlayContent(static_cast<Core::EGameType>(v));
+  EXPECT_FALSE(l->IsContentStarted());
+  EXPECT_TRUE(Core::Loading::loading_ids().empty());
+  EXPECT_TRUE(enabled(l->playBtn));
+}
+
+TEST_F(LobbyTest, TheBackKeyOpensTheQuitConfirmation) {
+  openLobby();
+  h.stepFrames(2);
+  plat::PointerInput::instance().pressBack();
+  h.stepFrames(2);
+  auto* popup = world().findComponent<Popup::Popup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(quits, 0);
+  popup->ClickButton(0);
+  EXPECT_EQ(quits, 1);
+}
+
+class OfflineLobbyTest : public LobbyTest {
+ protected:
+  OfflineLobbyTest() { Core::BuildSettings::Get().probeUrl = "http://127.0.0.1:1/probe"; }
+};
+
+TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonQuits) {
+  openLobby();
+  ASSERT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() != nullptr; }));
+  EXPECT_TRUE(h.log().contains("There is no internet reachability"));
+  EXPECT_TRUE(h.log().contains("internet connected : False"));
+  world().findComponent<Popup::Popup>()->ClickButton(0);
+  EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
+}  // namespace lobbytest
