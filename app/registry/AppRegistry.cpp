@@ -5,6 +5,7 @@
 #include "app/core/CoreTypes.h"
 #include "app/effects/EffectTypes.h"
 #include "app/effects/WidgetTypes.h"
+#include "app/games/crocodile_bus/CrocodileBusTypes.h"
 #include "app/games/guess_who/GuessWhoTypes.h"
 #include "app/games/lobby/LobbyTypes.h"
 #include "app/input/InputTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   RegisterLobbyTypes(r);
   // Games, one line each.
+  RegisterCrocodileBusTypes(r);
   RegisterGuessWhoTypes(r);
 }
 
@@ -51,6 +53,7 @@ Autoplay::StagePlayerRegistry AllStagePlayers() {
   Autoplay::StagePlayerRegistry players;
   Autoplay::RegisterLobbyStagePlayers(players);
   // Games, one line each.
+  Autoplay::RegisterCrocodileBusStagePlayers(players);
   Autoplay::RegisterGuessWhoStagePlayers(players);
   return players;
 }

@@ -1,0 +1,233 @@
+#include "app/games/crocodile_bus/CrocodileBus_Bat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/audio/AudioController.h"
+#include "app/core/NuvraExtensionMethod.h"
+#include "app/core/Util.h"
+#include "app/effects/NuvraEffect.h"
+#include "app/effects/SmoothSlider.h"
+#include "app/effects/SwfSimpleAnimator.h"
+#include "app/kits/InteractableObjectController.h"
+#include "platform/clip/ClipController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Sprite.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UITweens.h"
+
+namespace Bramblecove {
+
+using namespace Nuvra::Module::Core;
+
+namespace {
+constexpr const char* DARK_LAYER = "Default";
+constexpr int DARK_ORDER = 100;
+constexpr float DARKNESS = 0.6f;
+constexpr float FLY_AWAY_DISTANCE = 30;
+constexpr float FLY_AWAY_TIME = 4;
+constexpr float LIGHT_FLIGHT_TIME = 1;
+constexpr float DRIVE_OFF_DISTANCE = 20;
+constexpr float DRIVE_OFF_TIME = 6;
+
+void Sound(const char* key, bool stop = false) {
+  if (AudioController* a = AudioController::Instance()) {
+    if (stop) a->StopClipByKey(key);
+    else a->PlayClipByKey(key);
+  }
+}
+
+// The bat's light: a child called "Light", else its first child.
+plat::SceneObject* LightOf(plat::SceneObject& bat) {
+  if (plat::SceneObject* l = bat.find("Light")) return l;
+  return bat.childCount() > 0 ? bat.child(0) : nullptr;
+}
+}  // namespace
+
+void CrocodileBus_Bat::onCreate() { genPositions_.reserve(16); }
+
+plat::Image* CrocodileBus_Bat::DarkOverlay() const { return dark_.get(); }
+
+void CrocodileBus_Bat::Activate() {
+  GameBase::Activate();
+  Sound("touch_bat");
+  SwfSimpleAnimator* croc = crocodile.get();
+  if (!croc) {
+    plat::Log::error("CrocodileBus_Bat " + object().path() + ": no crocodile");
+  } else if (SwfSimpleAnimation* walk = croc->GetAnim("walk")) {
+    if (plat::ClipController* player = walk->Player()) {
+      walkClip_ = &player->object();
+      plat::Ref<CrocodileBus_Bat> self(this);
+      frameToken_ = player->frameChanged.add([self](int frame) {
+        if (CrocodileBus_Bat* s = self.get()) s->OnWalkFrameChanged(frame);
+      });
+    }
+  }
+  if (croc) croc->Play("walk");
+  startSequence(CStart());
+}
+
+plat::Task CrocodileBus_Bat::CStart() {
+  co_await plat::seconds(INTRO_TIME);
+  genPositions_.clear();
+  if (plat::SceneObject* parent = batGenPositionParent.get())
+    for (std::size_t i = 0; i < parent->childCount(); ++i) genPositions_.push_back(parent->child(i)->position());
+  InteractableObjectController* spawner = interactableController.get();
+  if (!spawner) {
+    plat::Log::error("CrocodileBus_Bat " + object().path() + ": no bat spawner");
+    co_return;
+  }
+  spawner->Initialize(std::make_shared<PositionGetter_RandomPoints>(genPositions_));
+  Sound("fly");
+  plat::Ref<CrocodileBus_Bat> self(this);
+  createdToken_ = spawner->onObjCreated.add([self](InteractableObject* bat) {
+    if (CrocodileBus_Bat* s = self.get()) s->OnBatCreated(bat);
+  });
+  touchedToken_ = spawner->onObjTouch.add([self](InteractableObject* bat) {
+    if (CrocodileBus_Bat* s = self.get()) s->OnBatTouched(bat);
+  });
+  spawner->Play();
+}
+
+void CrocodileBus_Bat::OnWalkFrameChanged(int frame) {
+  if (isSuccess) return;
+  if (std::find(std::begin(STEP_FRAMES), std::end(STEP_FRAMES), frame) == std::end(STEP_FRAMES)) return;
+  Step();
+}
+
+void CrocodileBus_Bat::Step() {
+  SwfSimpleAnimator* croc = crocodile.get();
+  if (!croc) return;
+  plat::SceneObject& c = croc->object();
+  const plat::Vec3 at = c.position();
+  if (crocodileMoveRight) {
+    if (std::fabs(maxCrocodilePosX - at.x) < moveThreshold) crocodileMoveRight = false;
+  } else if (std::fabs(minCrocodilePosX - at.x) < moveThreshold) {
+    crocodileMoveRight = true;
+  }
+  plat::Vec3 s = c.localScale();
+  s.x = crocodileMoveRight ? std::fabs(s.x) : -std::fabs(s.x);
+  c.setLocalScale(s);
+
+  const float endX = crocodileMoveRight ? maxCrocodilePosX : minCrocodilePosX;
+  plat::Vec3 step{endX - at.x, 0, 0};
+  if (step.length() > MAX_STEP) step = step / step.length() * MAX_STEP;
+  plat::killTweens(&c);
+  plat::sequence().append(plat::moveTo(&c, step, STEP_TIME).relative()).appendInterval(STEP_TIME).tag(&c);
+}
+
+void CrocodileBus_Bat::OnBatCreated(InteractableObject* bat) {
+  if (!bat) return;
+  const float s = plat::Random::range(minBatScale, maxBatScale);
+  bat->object().setLocalScale({s, s, s});
+}
+
+void CrocodileBus_Bat::OnBatTouched(InteractableObject* bat) {
+  if (!bat || bat->IsDie) return;
+  plat::SceneObject& o = bat->object();
+  Sound("bat");
+  bat->Die();
+  if (plat::Collider* col = o.get<plat::Collider>()) col->setEnabled(false);
+
+  plat::localRotateTo(&o, 180, 0.3f).relative().loops(100, plat::LoopType::Incremental).tag(&o);
+  plat::Vec2 dir{0, 1};
+  if (plat::RigidBody* rb = o.get<plat::RigidBody>()) {
+    const plat::Vec2 v = rb->velocity();
+    if (v.length() > 0) dir = v / v.length();
+    // The flight away is the tween's alone.
+    rb->setVelocity({0, 0});
+  }
+  plat::moveTo(&o, {dir.x * FLY_AWAY_DISTANCE, dir.y * FLY_AWAY_DISTANCE, o.position().z}, FLY_AWAY_TIME).link(&o);
+  plat::ObjectRef batRef(&o);
+  plat::delayedCall(FLY_AWAY_TIME, [batRef] {
+    if (plat::SceneObject* b = batRef.get())
+      if (!b->isDestroying()) b->world().destroy(b);
+  });
+
+  if (plat::SceneObject* light = LightOf(o)) {
+    light->setParent(&object(), true);
+    plat::Vec3 to = light->position();
+    if (SwfSimpleAnimator* croc = crocodile.get()) to = croc->object().position();
+    plat::ObjectRef lightRef(light);
+    plat::moveTo(light, {to.x, to.y, light->position().z}, LIGHT_FLIGHT_TIME)
+        .ease(plat::Ease::InQuad)
+        .link(light)
+        .onComplete([lightRef] {
+          if (plat::SceneObject* l = lightRef.get())
+            if (!l->isDestroying()) l->world().destroy(l);
+        });
+  }
+
+  ++curBatCount;
+  if (Saporina::SmoothSlider* bar = slider.get()) bar->AddProgress(BAT_PROGRESS, 0.3f);
+  if (curBatCount == MAX_BAT_COUNT) SuccessGame();
+}
+
+void CrocodileBus_Bat::SuccessGame() {
+  if (isSuccess) return;
+  isSuccess = true;
+  startSequence(CSuccess());
+}
+
+plat::Task CrocodileBus_Bat::CSuccess() {
+  Sound("fly", true);
+  if (InteractableObjectController* spawner = interactableController.get()) spawner->Stop();
+  if (Saporina::SmoothSlider* bar = slider.get())
+    if (plat::SceneObject* holder = bar->object().parent()) NuvraExtensionMethod::FadeChildren(*holder, 0, 0.5f);
+  plat::Image* dark = Util::CreateDarkObj(DARK_LAYER, DARK_ORDER, DARKNESS);
+  dark_ = plat::Ref<plat::Image>(dark);
+  if (dark) {
+    dark->object().setParent(&object(), true);
+    dark->setAlpha(0);
+    plat::fade(dark, DARKNESS, 2);
+  }
+  SwfSimpleAnimator* croc = crocodile.get();
+  if (croc) {
+    plat::Vec3 s = croc->object().localScale();
+    s.x = std::fabs(s.x);
+    croc->object().setLocalScale(s);
+  }
+
+  co_await plat::seconds(2);
+  if (plat::Sprite* partial = partialDarkObj.get()) {
+    NuvraExtensionMethod::SetAlpha(*partial, 0);
+    partial->object().setActive(true);
+  }
+
+  co_await plat::seconds(3);
+  Sound("flash");
+  if (croc) croc->Play("light");
+  if (plat::Image* d = dark_.get()) plat::fade(d, 0, 2);
+  if (plat::Sprite* partial = partialDarkObj.get()) NuvraExtensionMethod::FadeChildren(partial->object(), 1, 2);
+
+  co_await plat::seconds(2);
+  Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
+  if (croc) {
+    plat::SceneObject* c = &croc->object();
+    plat::killTweens(c);
+    plat::moveTo(c, {DRIVE_OFF_DISTANCE, 0, 0}, DRIVE_OFF_TIME).relative().tag(c);
+  }
+
+  co_await plat::seconds(5);
+  Complete();
+}
+
+void CrocodileBus_Bat::Unsubscribe() {
+  if (plat::SceneObject* w = walkClip_.get())
+    if (auto* player = w->get<plat::ClipController>()) player->frameChanged.remove(frameToken_);
+  if (InteractableObjectController* spawner = interactableController.get()) {
+    spawner->onObjCreated.remove(createdToken_);
+    spawner->onObjTouch.remove(touchedToken_);
+  }
+  frameToken_ = createdToken_ = touchedToken_ = 0;
+}
+
+void CrocodileBus_Bat::onDisable() { Unsubscribe(); }
+
+}  // namespace Bramblecove
