@@ -7,6 +7,7 @@
 #include "app/core/Timer.h"
 #include "app/input/UserInput.h"
 #include "modules/popup/Popup.h"
+#include "modules/popup/PopupBase.h"
 #include "tests/app/lobby/LobbyFixture.h"
 
 namespace lobbytest {
@@ -172,6 +173,24 @@ TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonQuits) {
   world().findComponent<Popup::Popup>()->ClickButton(0);
   EXPECT_EQ(quits, 1);
 }
+
+// A start-up request that fails or answers nonsense has nothing to show: the
+// gate opens by itself instead of leaving the lobby inert.
+class BrokenServerLobbyTest : public LobbyTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  BrokenServerLobbyTest() : LobbyTest(GetParam()) {}
+};
+
+TEST_P(BrokenServerLobbyTest, TheFirstVisitBecomesUsableWithoutTheStartUpPopups) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  EXPECT_TRUE(enabled(l->settingBtn));
+  EXPECT_TRUE(l->contentInputs[4]->enabled());
+  EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, BrokenServerLobbyTest, ::testing::Values("server_error", "malformed_json"));
 
 }  // namespace
 }  // namespace lobbytest
