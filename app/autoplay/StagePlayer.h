@@ -45,5 +45,6 @@ class StagePlayerRegistry {
 void RegisterLobbyStagePlayers(StagePlayerRegistry& registry);
 void RegisterCrocodileBusStagePlayers(StagePlayerRegistry& registry);
 void RegisterGuessWhoStagePlayers(StagePlayerRegistry& registry);
+void RegisterDodiDozodoStagePlayers(StagePlayerRegistry& registry);
 
 }  // namespace Bramblecove::Autoplay

@@ -6,6 +6,7 @@
 #include "app/effects/EffectTypes.h"
 #include "app/effects/WidgetTypes.h"
 #include "app/games/crocodile_bus/CrocodileBusTypes.h"
+#include "app/games/dodi_dozodo/DodiDozodoTypes.h"
 #include "app/games/guess_who/GuessWhoTypes.h"
 #include "app/games/lobby/LobbyTypes.h"
 #include "app/input/InputTypes.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   // Games, one line each.
   RegisterCrocodileBusTypes(r);
   RegisterGuessWhoTypes(r);
+  RegisterDodiDozodoTypes(r);
 }
 
 Autoplay::StagePlayerRegistry AllStagePlayers() {
@@ -55,6 +57,7 @@ Autoplay::StagePlayerRegistry AllStagePlayers() {
   // Games, one line each.
   Autoplay::RegisterCrocodileBusStagePlayers(players);
   Autoplay::RegisterGuessWhoStagePlayers(players);
+  Autoplay::RegisterDodiDozodoStagePlayers(players);
   return players;
 }
 
