@@ -4,6 +4,7 @@
 #include "platform/clip/FrameClip.h"
 #include "platform/clip/SkeletalFigure.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace plat {
 

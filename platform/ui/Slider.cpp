@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIGroup.h"
 #include "platform/ui/UIRect.h"
+#include "platform/core/World.h"
 
 namespace plat {
 
