@@ -3,15 +3,10 @@
 // to the stand-in of the maker's server over loopback (a process of its own).
 #include <string>
 
-#include "app/audio/AudioTriggerTypes.h"
 #include "app/autoplay/AutoplayContext.h"
-#include "app/effects/EffectTypes.h"
 #include "app/games/lobby/Bramblecove_Lobby.h"
-#include "app/games/lobby/LobbyTypes.h"
+#include "app/registry/AppRegistry.h"
 #include "modules/popup/IntroSplash.h"
-#include "modules/popup/IntroTypes.h"
-#include "platform/clip/ClipTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/modules/popup_server/ServerPopupFixture.h"
 
@@ -28,12 +23,7 @@ class LobbyTest : public serverpopuptest::ServerPopupTest {
   explicit LobbyTest(const std::string& scenario = "slow") : ServerPopupTest(scenario) {
     Bramblecove_Lobby::ResetForTests();
     Popup::IntroSplash::ResetForTests();
-    plat::registerClipTypes(plat::types());
-    plat::registerPhysicsTypes(plat::types());
-    Core::RegisterAudioTriggerTypes(plat::types());
-    Nuvra::RegisterEffectTypes(plat::types());
-    Popup::RegisterIntroTypes(plat::types());
-    Bramblecove::RegisterLobbyTypes(plat::types());
+    Bramblecove::RegisterAllTypes(plat::types());  // the games' first scenes load too
     Core::DataInitializer::LoadTables();
     sceneLoaded = world().sceneLoaded.add([this](const plat::SceneInfo& s) { loads.push_back(s.name); });
   }
