@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the content pipeline need.
 # Idempotent: only missing packages are installed.
+#   --fuzz   also the fuzzing tools (clang with libFuzzer; large, so optional)
 set -euo pipefail
 
 PACKAGES=(
@@ -10,7 +11,12 @@ PACKAGES=(
   libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-nanum librsvg2-bin espeak-ng sox
+  python3
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

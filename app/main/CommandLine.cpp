@@ -40,7 +40,18 @@ const char* CommandLine::usage() {
          "  --autoplay             let the built-in player play every game\n"
          "  --game NAME|all        with --autoplay: the game to play (GuessWho, LesserPanda,\n"
          "                         CrocodileBus, DodiDozodo, VuravuHouse) or all of them\n"
-         "  --fresh                start with a new, empty temporary data folder\n";
+         "  --fresh                start with a new, empty temporary data folder\n"
+         "  --loops N              with --autoplay: play the chosen games N times over\n"
+         "  --skip-intro           start without the intro splash (development)\n"
+         "  --monkey N             send N random presses, drags, releases, back keys and\n"
+         "                         multi-touch across every scene in turn (with --seed S);\n"
+         "                         with --autoplay the games are played afterwards\n"
+         "  --store-churn          rewrite two store keys every frame (crash tests)\n"
+         "  --frame-costs FILE     headless, drawing every frame: per-frame logic, drawing,\n"
+         "                         bare-SDL2 floor and allocations into FILE (benchmarks)\n"
+         "  --quit-in-lobby        quit once the lobby's first frame is drawn (start-up benchmark)\n"
+         "  --settings FILE        read the build settings from FILE (development)\n"
+         "  --server embedded:NAME the embedded stand-in with scenario NAME (development)\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -80,7 +91,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       c.action = Action::Version;
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
-               arg == "--autoplay" || arg == "--fresh") {
+               arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
+               arg == "--store-churn" || arg == "--quit-in-lobby") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -88,22 +100,32 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--software-renderer") c.softwareRenderer = true;
       if (arg == "--autoplay") c.autoplay = true;
       if (arg == "--fresh") c.fresh = true;
-    } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every") {
+      if (arg == "--skip-intro") c.skipIntro = true;
+      if (arg == "--store-churn") c.storeChurn = true;
+      if (arg == "--quit-in-lobby") c.quitInLobby = true;
+    } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every" || arg == "--loops" ||
+               arg == "--monkey") {
       if (!value(v)) return fail(arg + " needs a number");
       std::int64_t n = 0;
-      std::int64_t lo = arg == "--screenshot-every" ? 1 : 0;
-      std::int64_t hi = arg == "--screenshot-every" ? 1'000'000'000 : INT64_MAX;
+      const bool counted = arg == "--screenshot-every" || arg == "--loops";
+      std::int64_t lo = counted ? 1 : 0;
+      std::int64_t hi = counted ? 1'000'000'000 : INT64_MAX;
       if (!parseInt(v, lo, hi, n)) return fail(arg + " needs a whole number" + (lo ? " of at least 1" : "") + ", not '" + v + "'");
       if (arg == "--frames") c.frames = n;
       if (arg == "--seed") c.seed = static_cast<std::uint64_t>(n);
       if (arg == "--screenshot-every") c.screenshotEvery = static_cast<int>(n);
-    } else if (arg == "--data" || arg == "--content" || arg == "--scene" || arg == "--screenshots" || arg == "--server") {
+      if (arg == "--loops") c.loops = static_cast<int>(n);
+      if (arg == "--monkey") c.monkey = n;
+    } else if (arg == "--data" || arg == "--content" || arg == "--scene" || arg == "--screenshots" || arg == "--server" ||
+               arg == "--settings" || arg == "--frame-costs") {
       if (!value(v) || v.empty()) return fail(arg + " needs a value");
       if (arg == "--data") c.dataDir = v;
       if (arg == "--content") c.contentDir = v;
       if (arg == "--scene") c.scene = v;
       if (arg == "--screenshots") c.screenshotDir = v;
       if (arg == "--server") c.server = v;
+      if (arg == "--settings") c.settingsFile = v;
+      if (arg == "--frame-costs") c.frameCosts = v;
     } else if (arg == "--game") {
       if (!value(v) || v.empty()) return fail("--game needs a game name or all");
       c.game = v;
@@ -117,6 +139,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   }
   if (c.fresh && c.dataDir) return fail("--fresh and --data exclude each other");
   if (c.game && !c.autoplay) return fail("--game needs --autoplay");
+  if (c.loops != 1 && !c.autoplay) return fail("--loops needs --autoplay");
+  if (c.frameCosts && c.monkey >= 0) return fail("--frame-costs and --monkey exclude each other");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
   return c;
 }

@@ -23,6 +23,13 @@ struct CommandLine {
   int screenshotEvery = 0;
   std::optional<std::string> lang;  // "ko" or "en"
   std::optional<std::string> game;  // --game NAME|all: what --autoplay plays (default all)
+  int loops = 1;                      // --loops N: play the chosen games N times over in one process
+  bool skipIntro = false;             // --skip-intro: no intro splash (development)
+  std::int64_t monkey = -1;           // --monkey N: N random input events across every scene, then quit
+  bool storeChurn = false;            // --store-churn: rewrite store keys every frame (crash tests)
+  std::optional<std::string> settingsFile;
+  std::optional<std::string> frameCosts;    // --frame-costs FILE: per-frame logic, drawing and floor costs
+  bool quitInLobby = false;                 // --quit-in-lobby: quit once the lobby's first frame is drawn  // --settings FILE: build settings read from FILE (development)
 
   static CommandLine parse(const std::vector<std::string>& args);
   static const char* usage();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,13 +14,19 @@
 #include <vector>
 
 #include "app/autoplay/AutoplayDriver.h"
+#include "app/autoplay/Monkey.h"
 #include "app/autoplay/StagePlayer.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
+#include "app/core/GameSceneController.h"
+#include "app/main/ProcessMemory.h"
+#include "app/main/StoreChurn.h"
 #include "app/main/CommandLine.h"
+#include "app/main/FrameCosts.h"
 #include "app/registry/AppRegistry.h"
 #include "modules/popup/IntroSplash.h"
+#include "modules/popup/Lobby.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -74,6 +81,24 @@ void buildFirstSceneInCode(plat::World& world) {
   world.runPendingStarts();
 }
 
+// --quit-in-lobby: after the first frame drawn with the lobby live, prints the
+// wall clock (a start-up benchmark subtracts its own launch time) and quits.
+struct QuitInLobby : plat::WorldSystem {
+  plat::Engine* engine = nullptr;
+  QuitInLobby() { order = 1 << 20; }  // after the drawing
+  void endOfFrame(plat::World& world) override {
+    const plat::SceneInfo* s = world.scene(world.activeScene());
+    if (!engine || engine->quitRequested() || !s ||
+        s->name != Nuvra::Module::Core::GameSceneController::GetLobbySceneName())
+      return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::cout << "startup: lobby frame drawn at unix_ns "
+              << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << std::endl;
+    engine->requestQuit(0);
+  }
+};
+
 int run(const CommandLine& cl) {
   namespace fs = std::filesystem;
   std::uint64_t seed = cl.seed ? *cl.seed : static_cast<std::uint64_t>(plat::wallClock().unixMs());
@@ -125,7 +150,10 @@ int run(const CommandLine& cl) {
         *cl.lang == "ko" ? Nuvra::Module::Core::ELanguage::Korean : Nuvra::Module::Core::ELanguage::English);
 
   std::string settingsError;
-  if (!Nuvra::Module::Core::BuildSettings::LoadProfile("default", &settingsError)) {
+  const bool settingsRead = cl.settingsFile
+                                ? Nuvra::Module::Core::BuildSettings::LoadFile(*cl.settingsFile, &settingsError)
+                                : Nuvra::Module::Core::BuildSettings::LoadProfile("default", &settingsError);
+  if (!settingsRead) {
     plat::Log::error("cannot read the build settings: " + settingsError);
     return 1;
   }
@@ -133,9 +161,11 @@ int run(const CommandLine& cl) {
   // The maker's server: the embedded stand-in unless an address is given.
   std::string serverChoice = cl.server.value_or(
       Nuvra::Module::Core::BuildSettings::Get().serverMode == "embedded" ? "embedded" : "");
-  if (serverChoice == "embedded") {
+  if (serverChoice == "embedded" || serverChoice.rfind("embedded:", 0) == 0) {
+    // "embedded:NAME" serves the stand-in's scenario NAME (broken and hostile servers among them).
+    const std::string scenario = serverChoice == "embedded" ? "normal" : serverChoice.substr(9);
     std::string why;
-    if (standin::StandinServer* server = standin::StartEmbedded("normal", &why))
+    if (standin::StandinServer* server = standin::StartEmbedded(scenario, &why))
       plat::Log::info("embedded server on " + server->baseUrl());
     else
       plat::Log::error("the embedded server did not start: " + why);
@@ -154,6 +184,8 @@ int run(const CommandLine& cl) {
   if (cl.screenshotDir) cfg.screenshotDir = *cl.screenshotDir;
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
+  // What is measured is drawn: every frame, also headless.
+  if (cl.frameCosts || cl.quitInLobby) cfg.renderHeadless = true;
 
   // Nobody watches a headless run: links from it are logged, not opened.
   if (cfg.headless) setenv("BRAMBLE_NO_BROWSER", "1", 0);
@@ -187,15 +219,24 @@ int run(const CommandLine& cl) {
   });
 
   Bramblecove::RegisterAllTypes(plat::types());
-  Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless());
+  Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless() && !cl.skipIntro);
 
   std::unique_ptr<Bramblecove::Autoplay::AutoplayDriver> autoplay;
+  Bramblecove::Autoplay::AutoplayDriver::Options autoplayOptions;
   if (cl.autoplay) {
-    Bramblecove::Autoplay::AutoplayDriver::Options o;
-    o.games = autoplayGames;
-    o.print = [](const std::string& line) { std::cout << line << std::endl; };
+    Bramblecove::Autoplay::AutoplayDriver::Options& o = autoplayOptions;
+    // --loops N: the same games N times over; the resident size is reported after each round.
+    for (int loop = 0; loop < cl.loops; ++loop) o.games.insert(o.games.end(), autoplayGames.begin(), autoplayGames.end());
+    o.print = [perLoop = autoplayGames.size(), loops = cl.loops, played = std::size_t{0}](const std::string& line) mutable {
+      std::cout << line << std::endl;
+      if (line.find(" finished in ") == std::string::npos || perLoop == 0) return;
+      if (++played % perLoop == 0)
+        std::cout << "autoplay: loop " << played / perLoop << " of " << loops << " done, "
+                  << Bramblecove::ProcessMemory::Describe() << std::endl;
+    };
     o.quit = [&engine](int code) { engine.requestQuit(code); };
-    autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, Bramblecove::AllStagePlayers());
+    if (cl.monkey < 0)
+      autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, Bramblecove::AllStagePlayers());
   }
 
   std::string first = cl.scene.value_or(kFirstScene);
@@ -208,8 +249,52 @@ int run(const CommandLine& cl) {
     buildFirstSceneInCode(world);
   }
 
-  int code = plat::runFrames(engine, cl.frames);
-  plat::Log::info("Bramblecove stopping after " + std::to_string(engine.framesRun()) + " frames");
+  std::unique_ptr<Bramblecove::StoreChurn> churn;
+  if (cl.storeChurn) churn = std::make_unique<Bramblecove::StoreChurn>(world);
+
+  std::int64_t framesLeft = cl.frames;
+  std::unique_ptr<Bramblecove::Autoplay::Monkey> monkey;
+  if (cl.monkey >= 0) {
+    // The storm runs first; the games, if asked for, are played after it from the lobby.
+    Bramblecove::Autoplay::Monkey::Options mo;
+    mo.events = static_cast<std::uint64_t>(cl.monkey);
+    mo.seed = seed;
+    mo.scenes = Bramblecove::Autoplay::Monkey::ShippedScenes();
+    mo.screenSize = [&engine] { return engine.renderer().outputSize(); };
+    mo.print = [](const std::string& line) { std::cout << line << std::endl; };
+    Nuvra::Module::Popup::Lobby::SetQuitHandler([] { plat::Log::info("monkey: the app was asked to quit; it stays"); });
+    monkey = std::make_unique<Bramblecove::Autoplay::Monkey>(world, mo);
+    while (!engine.quitRequested() && !monkey->finished() && framesLeft != 0) {
+      if (!engine.runFrame()) break;
+      if (framesLeft > 0) --framesLeft;
+    }
+    Nuvra::Module::Popup::Lobby::SetQuitHandler({});
+    if (monkey->finished() && !engine.quitRequested()) {
+      if (!cl.autoplay) return 0;
+      loader.loadNow(Nuvra::Module::Core::GameSceneController::GetLobbySceneName());
+      autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, autoplayOptions,
+                                                                       Bramblecove::AllStagePlayers());
+    }
+  }
+  QuitInLobby quitInLobby;
+  quitInLobby.engine = &engine;
+  if (cl.quitInLobby) engine.world().addSystem(&quitInLobby);
+  int code = 0;
+  if (framesLeft == 0) {
+    code = engine.exitCode();
+  } else if (cl.frameCosts) {
+    Bramblecove::FrameCosts costs(engine, *cl.frameCosts);
+    if (!costs.ok()) {
+      plat::Log::error("--frame-costs: cannot write " + *cl.frameCosts);
+      return 1;
+    }
+    code = costs.run(framesLeft);
+  } else {
+    code = plat::runFrames(engine, framesLeft);
+  }
+  if (cl.quitInLobby) engine.world().removeSystem(&quitInLobby);
+  plat::Log::info("Bramblecove stopping after " + std::to_string(engine.framesRun()) + " frames; " +
+                  Bramblecove::ProcessMemory::Describe());
   return code;
 }
 

@@ -164,7 +164,7 @@ StandinServer::~StandinServer() { stop(); }
 
 std::vector<std::string> StandinServer::scenarios() {
   std::vector<std::string> out = {"normal", "force_update", "no_popups", "affiliates", "server_error", "malformed_json",
-                                  "slow"};
+                                  "slow", "hostile_pictures"};
   for (const auto& h : kHostile) out.emplace_back(h.name);
   return out;
 }

@@ -1,0 +1,46 @@
+#pragma once
+// Runs the built app as a separate process, as a user or a script would.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace robustness {
+
+struct AppRun {
+  int code = -1;     // exit code; -1 when killed by a signal
+  std::string out;   // stdout and stderr together
+  bool contains(const std::string& s) const { return out.find(s) != std::string::npos; }
+};
+
+inline std::filesystem::path appBinary() {
+#ifdef BRAMBLE_APP_EXE
+  return BRAMBLE_APP_EXE;
+#else
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self.parent_path().parent_path() / "app" / "bramblecove";
+#endif
+}
+
+// args are fixed strings of the tests, already quoted for the shell. A run
+// that hangs is ended by `timeout` (exit 124) rather than stalling the suite.
+inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600) {
+  AppRun r;
+  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL " + std::to_string(hangLimitSeconds) +
+                    " '" + appBinary().string() + "' " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace robustness

@@ -1,0 +1,76 @@
+// The whole app against a broken or hostile server (the stand-in's scenarios,
+// embedded): it neither crashes nor hangs, the lobby opens its games, and the
+// size caps of the build settings are what stops the hostile answers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/robustness/AppProcess.h"
+
+namespace robustness {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game the lobby is asked to open (the shortest to play).
+constexpr const char* kGame = "GuessWho";
+
+fs::path sourceDir() {
+  const char* s = std::getenv("BRAMBLE_SOURCE_DIR");
+  return s ? fs::path(s) : fs::path(".");
+}
+
+// The shipped settings with a short request time-out, so a server that drips
+// its answer is given up on quickly (the time-out is the setting under test).
+fs::path shortTimeoutSettings(const fs::path& dir) {
+  std::ifstream in(sourceDir() / "content/config/settings.json");
+  nlohmann::json s = nlohmann::json::parse(in);
+  s["requestTimeoutMs"] = 1500;
+  fs::path out = dir / "settings.json";
+  std::ofstream(out) << s.dump(1);
+  return out;
+}
+
+TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
+  struct Case {
+    const char* scenario;
+    const char* evidence;  // the log line that shows how the answer was stopped
+  };
+  const Case cases[] = {
+      {"reset_mid_body", "<color=red>Error :</color> "},
+      {"drip", "<color=red>Error :</color> Timeout"},
+      {"huge_body", "response larger than 4194304 bytes"},
+      {"invalid_utf8", "is not a JSON object"},
+      {"deep_json", "is not a JSON object"},
+      {"hostile_pictures", "huge.png : picture of 20000 x 20000 exceeds 4096 pixels a side"},
+      {"hostile_pictures", "broken.png : not a picture"},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("bramble_hostile_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path settings = shortTimeoutSettings(dir);
+  std::string lastScenario;
+  AppRun run;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    if (lastScenario != c.scenario) {
+      lastScenario = c.scenario;
+      run = runApp("--headless --fresh --seed 7 --autoplay --game " + std::string(kGame) + " --server embedded:" +
+                   c.scenario + " --settings " + quoted(settings));
+      // A clean end: the game played, or the autoplay's own verdict on a game it
+      // could not finish; never a crash, a sanitizer report or a hang.
+      EXPECT_TRUE(run.code == 0 || (run.code == 1 && run.contains("autoplay: stuck in ")))
+          << run.code << "\n" << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+      // The lobby became usable: its game card opened the game.
+      EXPECT_TRUE(run.contains("Scene " + std::string(kGame) + "_1 Loaded")) << run.out.substr(0, 4000);
+      EXPECT_FALSE(run.contains("runtime error:") || run.contains("Sanitizer")) << "sanitizer report";
+    }
+    EXPECT_TRUE(run.contains(c.evidence)) << run.out.substr(0, 4000);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace robustness
