@@ -118,7 +118,10 @@ plat::Task NoticeSequence::CShowAffiliatePopup(ServerManagerV2& client, std::vec
       popup->onDestroyed = moveOn;
     });
     plat::keyValueStore().setString(AFFILIATE_LAST_SHOW_TIME + e.tbl_key, std::to_string(NowMs()));
-    co_await plat::until([state, at] { return state->isNext[at]; });
+    // The frame keeps the state alive; the predicate holds no owner of its own,
+    // since a suspended frame that is destroyed may run a temporary's destructor twice.
+    AffiliateState* st = state.get();
+    co_await plat::until([st, at] { return st->isNext[at]; });
   }
 }
 

@@ -1,5 +1,8 @@
 #include "tools/server/StandinServer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <httplib.h>
 #include <stb_image_write.h>
 
@@ -132,6 +135,82 @@ std::string makePng(int w, int h, unsigned rgba) {
   std::string out;
   stbi_write_png_to_func(&appendBytes, &out, w, h, 4, px.data(), w * 4);
   return out;
+}
+
+namespace {
+
+// The promoted pictures look like the app's own cards: a cream card with a
+// plum outline and rounded corners, a sky, a sun and two hills, and a ribbon
+// in a colour of the name's own, so that each picture can be told apart.
+struct Painter {
+  int w, h;
+  std::vector<unsigned char> px;
+  Painter(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height * 4, 0) {}
+  void put(int x, int y, unsigned rgb, float cover = 1.0f) {
+    if (x < 0 || y < 0 || x >= w || y >= h || cover <= 0) return;
+    unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    const float a = cover > 1 ? 1 : cover;
+    const unsigned char c[3] = {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                                static_cast<unsigned char>(rgb)};
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<unsigned char>(p[i] * (1 - a) + c[i] * a);
+    p[3] = static_cast<unsigned char>(p[3] + (255 - p[3]) * a);
+  }
+  // Distance from (x, y) to a rounded rectangle's edge, negative inside.
+  static float roundedDistance(float x, float y, float x0, float y0, float x1, float y1, float r) {
+    const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+    return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r;
+  }
+};
+
+unsigned accentFor(const std::string& name) {
+  static const unsigned accents[] = {0xFF8FA3, 0x6FA8FF, 0x8E7CFF, 0xFF9F43, 0x7FD8A6, 0xFF7A6E};
+  std::uint32_t hsh = 2166136261u;
+  for (char c : name) hsh = (hsh ^ static_cast<unsigned char>(c)) * 16777619u;
+  return accents[hsh % (sizeof accents / sizeof accents[0])];
+}
+
+std::string paintCard(int w, int h, const std::string& name) {
+  Painter p(w, h);
+  const unsigned plum = 0x4A3B52, accent = accentFor(name);
+  const float r = std::min(w, h) * 0.12f, border = std::max(4.0f, std::min(w, h) / 55.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const float d = Painter::roundedDistance(fx, fy, 0, 0, static_cast<float>(w), static_cast<float>(h), r);
+      if (d > 0) continue;
+      const float inside = std::min(1.0f, -d);
+      // Sky from top to the horizon, then hills.
+      const float t = fy / h;
+      const unsigned sky = t < 0.5f ? 0x7FC8F8 : 0xD4F1FF;
+      unsigned c = sky;
+      const float far = h * (0.62f + 0.06f * std::sin(fx / w * 6.3f));
+      const float near = h * (0.74f + 0.08f * std::sin(fx / w * 4.1f + 1.7f));
+      if (fy > far) c = 0xA8E08C;
+      if (fy > near) c = 0x7BC96F;
+      // The sun with its rim.
+      const float sx = w * 0.78f, sy = h * 0.3f, sr = h * 0.14f;
+      const float sd = std::sqrt((fx - sx) * (fx - sx) + (fy - sy) * (fy - sy));
+      if (sd < sr + border * 0.6f) c = 0xFFC93C;
+      if (sd < sr) c = 0xFFE066;
+      // A ribbon across the lower left in the name's colour.
+      const float rd = Painter::roundedDistance(fx, fy, w * 0.08f, h * 0.12f, w * 0.52f, h * 0.42f, h * 0.08f);
+      if (rd < border * 0.6f) c = plum;
+      if (rd < 0) c = accent;
+      p.put(x, y, -d < border ? plum : c, inside);
+    }
+  std::string out;
+  stbi_write_png_to_func(&appendBytes, &out, w, h, 4, p.px.data(), w * 4);
+  return out;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string pictureFor(const std::string& name) {
+  if (startsWith(name, "affiliate") || startsWith(name, "notice")) return paintCard(720, 440, name);
+  if (name == "more.png" || name == "youtube.png") return paintCard(160, 160, name);
+  return makePng(8, 8, colourFor(name));
 }
 
 std::string RecordedRequest::field(const std::string& name) const {
@@ -383,7 +462,7 @@ void StandinServer::install() {
     } else if (name == "huge.png") {
       res.set_content(pngHeaderOnly(20000, 20000), "image/png");
     } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
-      res.set_content(makePng(8, 8, colourFor(name)), "image/png");
+      res.set_content(pictureFor(name), "image/png");
     } else {
       res.status = 404;
     }

@@ -90,7 +90,7 @@ TEST_F(ServerManagerV2Test, StartUpAnswerIsKeptAndItsTwoIconsArrive) {
   for (EImageType t : {EImageType::moreImageType, EImageType::youtubeImageType}) {
     const Texture& icon = s->moreInfoSprite[static_cast<std::size_t>(t)];
     ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->width(), 8);
+    EXPECT_EQ(icon->width(), 160);
     EXPECT_FLOAT_EQ(icon->pixelsPerUnit, 100.0f);
     EXPECT_FLOAT_EQ(icon->pivot.x, 0.5f);
   }

@@ -88,7 +88,7 @@ TEST_F(WebTextureCacheV2Test, SpritesAreNewImagesOfTheWholeTextureCentredAt100Pi
   ASSERT_TRUE(s1 && s2);
   EXPECT_NE(s1, s2);
   EXPECT_NE(s1, cache->textureCacheDict.at(picture("notice3.png")));
-  EXPECT_EQ(s1->width(), 8);
+  EXPECT_EQ(s1->width(), 720);
   EXPECT_FLOAT_EQ(s1->pivot.x, 0.5f);
   EXPECT_FLOAT_EQ(s1->pixelsPerUnit, 100.0f);
   EXPECT_EQ(noneCalls, 1);

@@ -80,7 +80,7 @@ TEST(StandinServer, RecordsEveryRequestWithItsFormAndServesPicturesAndTheProbe) 
   int w = 0, h = 0, n = 0;
   ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(pic->body.data()), static_cast<int>(pic->body.size()),
                                     &w, &h, &n));
-  EXPECT_EQ(w, 8);
+  EXPECT_EQ(w, 160);
   EXPECT_EQ(huge->body.substr(12, 4), "IHDR");
   EXPECT_EQ(c.Get("/pictures/missing.png")->status, 404);
 

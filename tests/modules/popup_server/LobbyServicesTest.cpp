@@ -1,0 +1,119 @@
+// The lobby's more-apps, video-channel and force-update services against the
+// stand-in's start-up answer, and the parent gate in front of them.
+#include "tests/modules/popup_server/ServerPopupFixture.h"
+
+#include "app/core/GameManager.h"
+#include "app/input/BackKey.h"
+#include "modules/popup/Popup.h"
+
+namespace serverpopuptest {
+namespace {
+
+using Popup::Lobby;
+
+class LobbyServicesTest : public ServerPopupTest {
+ protected:
+  void answerWith(const nlohmann::json& init) {
+    serveInit(init);
+    ASSERT_TRUE(settle([&] { return client().InitRequestDone(); }));
+  }
+  void waitForStartUp() { ASSERT_TRUE(settle([&] { return client().InitRequestDone(); })); }
+  std::vector<Request> clicks() const { return server.requestsTo(StandinProcess::kClickPath); }
+};
+
+TEST_F(LobbyServicesTest, MoreAppsAndTheVideoChannelLogAndLeaveOnlyOnceTheGateIsPassed) {
+  waitForStartUp();
+  Lobby::GotoMoreAppV2();
+  ASSERT_NE(gate(), nullptr);
+  gate()->Close();
+  h.stepFrames(2);
+  settleRequests();
+  EXPECT_TRUE(clicks().empty()) << "a closed gate does nothing else";
+  EXPECT_FALSE(h.log().contains("DummyNativeManager - MoreApp()"));
+
+  Lobby::GotoMoreAppV2();
+  passGate();
+  EXPECT_TRUE(h.log().contains("DummyNativeManager - MoreApp() com.nuvra.sibling.more"));
+  ASSERT_TRUE(settle([&] { return clicks().size() == 1; }));
+  EXPECT_EQ(clicks()[0].field("home"), "1");
+  EXPECT_EQ(clicks()[0].field("popup"), "0");
+  EXPECT_EQ(clicks()[0].field("click_package"), "com.nuvra.sibling.more");
+
+  const std::size_t from = h.log().lines.size();
+  Lobby::GotoYoutube();
+  EXPECT_TRUE(opened.empty());
+  passGate();
+  EXPECT_EQ(opened, (std::vector<std::string>{server.baseUrl() + "/pages/channel"}));
+  auto lineOf = [&](const std::string& text) {
+    for (std::size_t i = from; i < h.log().lines.size(); ++i)
+      if (h.log().lines[i].text.find(text) != std::string::npos) return i;
+    return std::string::npos;
+  };
+  const std::size_t request = lineOf("/rpc/mobile/advertise/click/");
+  ASSERT_NE(request, std::string::npos);
+  EXPECT_LT(request, lineOf("DummyNativeManager - ShowYoutube(")) << "the click log goes out before the channel opens";
+  ASSERT_TRUE(settle([&] { return clicks().size() == 2; }));
+  EXPECT_EQ(clicks()[1].field("click_package"), "youtube");
+}
+
+TEST_F(LobbyServicesTest, MissingTargetsAskNothingAndAChannelThatIsNotAWebAddressStaysShut) {
+  answerWith({{"more_info", {{"package", ""}}}, {"youtube_info", {{"link", "javascript:alert(1)"}}}});
+  Lobby::GotoMoreAppV2();
+  EXPECT_EQ(gate(), nullptr) << "no package: no gate";
+  Lobby::GotoYoutube();
+  passGate();
+  settleRequests();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(h.log().contains("DummyNativeManager - ShowYoutube("));
+  ASSERT_EQ(clicks().size(), 1u) << "the tap on the channel button is still counted";
+  EXPECT_EQ(clicks()[0].field("click_package"), "youtube");
+}
+
+TEST_F(LobbyServicesTest, WithoutAStartUpAnswerMoreAppsAndTheChannelDoNothing) {
+  server.stop();
+  Core::BuildSettings::PointAtServer("http://127.0.0.1:1");
+  waitForStartUp();
+  ASSERT_FALSE(client().initResponse);
+  Lobby::GotoMoreAppV2();
+  Lobby::GotoYoutube();
+  EXPECT_EQ(gate(), nullptr);
+}
+
+TEST_F(LobbyServicesTest, TwoGatesFromOneTemplateAreIndependent) {
+  int passed = 0, closedFirst = 0, closedSecond = 0;
+  Popup::ParentGate* first = Lobby::CreateParentGate([&] { ++passed; }, [&] { ++closedFirst; });
+  Popup::ParentGate* second = Lobby::CreateParentGate(nullptr, [&] { ++closedSecond; });
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(&first->object(), &second->object());
+  second->Close();
+  h.stepFrames(1);
+  EXPECT_EQ(closedSecond, 1);
+  EXPECT_EQ(closedFirst, 0);
+  first->OnButtonPressed(first->targetIndex);
+  h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
+  EXPECT_EQ(passed, 1);
+  EXPECT_EQ(closedFirst, 1);
+}
+
+TEST_F(LobbyServicesTest, ForceUpdateQuitsOpensTheStorePageAndSilencesTheBackKey) {
+  int backs = 0;
+  auto* screen = world().createObject("Screen");
+  Core::BackKey::AddBackKeyFunction(screen, [&] { ++backs; });
+  Lobby::OpenForceUpdatePopup();
+  h.stepFrames(1);
+  EXPECT_TRUE(Core::GameManager::ApplicationQuit);
+  plat::PointerInput::instance().pressBack();
+  h.stepFrames(2);
+  EXPECT_EQ(backs, 0);
+  auto* popup = world().findComponent<Popup::Popup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(opened.empty());
+  popup->ClickButton(0);
+  h.stepFrames(2);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{Core::BuildSettings::Get().StorePageUrl(Core::BuildSettings::Get().packageName)}));
+}
+
+}  // namespace
+}  // namespace serverpopuptest
