@@ -114,10 +114,13 @@ TEST_F(LobbyScreensTest, TheSettingsPanelSwitchesEveryTextAndVoiceAndTheBackKeyA
     EXPECT_FALSE(panel->languageObj->activeInHierarchy());
 
     EXPECT_EQ(textsNotIn(c.lang), std::vector<std::string>{}) << "the lobby and the panel";
-    for (auto& card : l->contentHUDs) {  // each title card as it is shown when its game starts
-      card->setActive(true);
-      EXPECT_EQ(textsNotIn(c.lang), std::vector<std::string>{}) << card->name();
-      card->setActive(false);
+    // The game screen and each title card, as they are shown later.
+    std::vector<plat::SceneObject*> later = {l->gameLobby.get()};
+    for (auto& card : l->contentHUDs) later.push_back(card.get());
+    for (plat::SceneObject* o : later) {
+      o->setActive(true);
+      EXPECT_EQ(textsNotIn(c.lang), std::vector<std::string>{}) << o->name();
+      o->setActive(false);
     }
     const std::string title = c.lang == ELanguage::Korean ? "title_ko" : "title_en";
     EXPECT_NE(l->appTitle->get<plat::Sprite>()->picture().name().find(title), std::string::npos);
