@@ -8,6 +8,7 @@
 #include "app/games/lesser_panda/LesserPanda_Move.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/RigidBody.h"
 
 namespace Bramblecove::Autoplay {
 
@@ -81,6 +82,9 @@ class FishPlayer : public StagePlayer {
       Nuvra::Module::Core::InteractableObject* o = ref.get();
       if (!o || o->IsDie || !o->object().activeInHierarchy()) continue;
       if (!o->isCorrect && junkTapped_) continue;
+      // A child taps what they see leap, near the top of its jump.
+      const auto* body = o->object().get<plat::RigidBody>();
+      if (body && body->velocity().y > 1.5f) continue;
       if (!o->isCorrect) junkTapped_ = true;
       ctx.tap(o->object());
       return;

@@ -8,6 +8,7 @@
 #include "app/games/crocodile_bus/CrocodileBusTypes.h"
 #include "app/games/dodi_dozodo/DodiDozodoTypes.h"
 #include "app/games/guess_who/GuessWhoTypes.h"
+#include "app/games/lesser_panda/LesserPandaTypes.h"
 #include "app/games/lobby/LobbyTypes.h"
 #include "app/input/InputTypes.h"
 #include "app/kits/DragGameTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   RegisterLobbyTypes(r);
   // Games, one line each.
+  RegisterLesserPandaTypes(r);
   RegisterCrocodileBusTypes(r);
   RegisterGuessWhoTypes(r);
   RegisterDodiDozodoTypes(r);
@@ -55,6 +57,7 @@ Autoplay::StagePlayerRegistry AllStagePlayers() {
   Autoplay::StagePlayerRegistry players;
   Autoplay::RegisterLobbyStagePlayers(players);
   // Games, one line each.
+  Autoplay::RegisterLesserPandaStagePlayers(players);
   Autoplay::RegisterCrocodileBusStagePlayers(players);
   Autoplay::RegisterGuessWhoStagePlayers(players);
   Autoplay::RegisterDodiDozodoStagePlayers(players);
