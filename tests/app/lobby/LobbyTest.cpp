@@ -8,6 +8,7 @@
 #include "app/input/UserInput.h"
 #include "modules/popup/Popup.h"
 #include "modules/popup/PopupBase.h"
+#include "modules/popup/SettingPanel.h"
 #include "tests/app/lobby/LobbyFixture.h"
 
 namespace lobbytest {
@@ -172,6 +173,47 @@ TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonQuits) {
   EXPECT_TRUE(h.log().contains("internet connected : False"));
   world().findComponent<Popup::Popup>()->ClickButton(0);
   EXPECT_EQ(quits, 1);
+}
+
+// The service buttons of the main screen: the settings panel opens at once;
+// the more-apps page and the video channel only past the parent gate.
+class ServicesLobbyTest : public LobbyTest {
+ protected:
+  ServicesLobbyTest() : LobbyTest("no_popups") {}
+};
+
+TEST_F(ServicesLobbyTest, SettingsOpenAtOnceAndTheOutsideLinksWaitForTheParentGate) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  settleRequests();
+
+  waitOutButtonRefusal();
+  tapOn(l->settingBtn->object());
+  h.stepFrames(2);
+  auto* panel = world().findComponent<Saporina::SettingPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(gate(), nullptr);
+  panel->Close();
+  h.stepFrames(2);
+
+  const auto clicks = [&] { return server.requestsTo(serverpopuptest::StandinProcess::kClickPath).size(); };
+  const std::size_t before = clicks();
+  waitOutButtonRefusal();
+  tapOn(l->moreAppV2Button->object());
+  h.stepFrames(2);
+  ASSERT_NE(gate(), nullptr) << "more apps";
+  passGate();
+  ASSERT_TRUE(settle([&] { return clicks() == before + 1; }));
+
+  waitOutButtonRefusal();
+  tapOn(l->youtubeButton->object());
+  h.stepFrames(2);
+  ASSERT_NE(gate(), nullptr) << "video channel";
+  EXPECT_TRUE(opened.empty()) << "nothing opens before the gate";
+  passGate();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("/pages/channel"), std::string::npos) << opened[0];
 }
 
 // A start-up request that fails or answers nonsense has nothing to show: the
