@@ -43,6 +43,7 @@ class StagePlayerRegistry {
 
 // The players of the lobby folder's stages (the cut scene).
 void RegisterLobbyStagePlayers(StagePlayerRegistry& registry);
+void RegisterVuravuHouseStagePlayers(StagePlayerRegistry& registry);
 void RegisterLesserPandaStagePlayers(StagePlayerRegistry& registry);
 void RegisterCrocodileBusStagePlayers(StagePlayerRegistry& registry);
 void RegisterGuessWhoStagePlayers(StagePlayerRegistry& registry);

@@ -10,6 +10,7 @@
 #include "app/games/guess_who/GuessWhoTypes.h"
 #include "app/games/lesser_panda/LesserPandaTypes.h"
 #include "app/games/lobby/LobbyTypes.h"
+#include "app/games/vuravu_house/VuravuHouseTypes.h"
 #include "app/input/InputTypes.h"
 #include "app/kits/DragGameTypes.h"
 #include "app/kits/KitsMotionTypes.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   RegisterLobbyTypes(r);
   // Games, one line each.
+  RegisterVuravuHouseTypes(r);
   RegisterLesserPandaTypes(r);
   RegisterCrocodileBusTypes(r);
   RegisterGuessWhoTypes(r);
@@ -57,6 +59,7 @@ Autoplay::StagePlayerRegistry AllStagePlayers() {
   Autoplay::StagePlayerRegistry players;
   Autoplay::RegisterLobbyStagePlayers(players);
   // Games, one line each.
+  Autoplay::RegisterVuravuHouseStagePlayers(players);
   Autoplay::RegisterLesserPandaStagePlayers(players);
   Autoplay::RegisterCrocodileBusStagePlayers(players);
   Autoplay::RegisterGuessWhoStagePlayers(players);
