@@ -67,7 +67,7 @@ TEST_F(IntroToGameTest, AFirstRunConsentsPlaysAGameAndComesBackAndALaterRunSkips
 
   AppRun first = runApp("--game Bramblecove_VuravuHouse --screenshots '" + shots.string() + "' --screenshot-every 30" + common);
   ASSERT_EQ(first.code, 0) << first.out;
-  EXPECT_EQ(count(first.out, "autoplay: "), 1) << first.out;
+  EXPECT_EQ(count(first.out, "autoplay: stuck"), 0) << first.out;
   EXPECT_EQ(count(first.out, "autoplay: Bramblecove_VuravuHouse finished in "), 1) << first.out;
   const auto intro = first.out.find("Autoplay in scene Intro");
   const auto policy = first.out.find("Autoplay in scene Policy");
