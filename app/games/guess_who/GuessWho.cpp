@@ -6,6 +6,7 @@
 #include "app/core/NuvraExtensionMethod.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace Bramblecove {
 

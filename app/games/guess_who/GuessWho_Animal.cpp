@@ -10,6 +10,7 @@
 #include "app/input/PointerExtensionMethod.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 
 namespace Bramblecove {

@@ -5,6 +5,7 @@
 #include "app/input/PointerExtensionMethod.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace Bramblecove {
 

@@ -1,0 +1,409 @@
+// The guess-the-animal game: its play order on a small fixture, the quiz and
+// the jigsaw turns on the shipped scene, the ending on a small fixture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioClipActivator.h"
+#include "app/audio/AudioController.h"
+#include "app/audio/SoundManager.h"
+#include "app/core/DataInitializer.h"
+#include "app/core/DataManager.h"
+#include "app/core/GameManager.h"
+#include "app/effects/NuvraEffect.h"
+#include "app/effects/Sign.h"
+#include "app/effects/SwfSimpleAnimation.h"
+#include "app/games/guess_who/GuessWho.h"
+#include "app/games/guess_who/GuessWho_Animal.h"
+#include "app/games/guess_who/GuessWho_End.h"
+#include "app/games/guess_who/GuessWho_Jigsaw.h"
+#include "app/kits/JigsawPiece.h"
+#include "app/registry/AppRegistry.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/input/PointerInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/tween/TweenSystem.h"
+#include "tests/testkit/app/ShellTest.h"
+
+namespace {
+
+using namespace Nuvra::Module::Core;
+using Bramblecove::GuessWho;
+using Bramblecove::GuessWho_Animal;
+using Bramblecove::GuessWho_End;
+using Bramblecove::GuessWho_Jigsaw;
+
+class GuessWhoTestBase : public testkit::ShellTest {
+ protected:
+  plat::TweenSystem tweens{world()};
+  plat::AudioSystem audio{world()};
+  plat::PointerInput& input = plat::PointerInput::instance();
+
+  GuessWhoTestBase() {
+    SoundManager::ResetForTests();
+    Sign::ResetForTests();
+    Nuvra::NuvraEffect::ResetForTests();
+    plat::Resources::setRoots(plat::Resources::defaultRoots());
+    Bramblecove::RegisterAllTypes(plat::types());
+    plat::Random::seed(5);
+  }
+  ~GuessWhoTestBase() override {
+    Nuvra::NuvraEffect::ResetForTests();
+    Sign::ResetForTests();
+    SoundManager::ResetForTests();
+  }
+
+  // Sounds started so far whose clip name contains part, in play order.
+  int Played(const std::string& part) const {
+    int n = 0;
+    for (const auto& p : audio.plays()) n += p.clip.find(part) != std::string::npos;
+    return n;
+  }
+  void Tap(plat::Vec3 at) {
+    input.pressAtWorld(plat::PointerKind::Touch, 1, at);
+    h.stepFrames(1);
+    input.releaseAtWorld(plat::PointerKind::Touch, 1, at);
+    h.stepFrames(1);
+  }
+  void Drag(plat::Vec3 from, plat::Vec3 to, int steps = 8) {
+    input.pressAtWorld(plat::PointerKind::Touch, 1, from);
+    h.stepFrames(1);
+    for (int s = 1; s <= steps; ++s) {
+      const float t = static_cast<float>(s) / static_cast<float>(steps);
+      input.moveAtWorld(plat::PointerKind::Touch, 1, from + (to - from) * t);
+      h.stepFrames(1);
+    }
+    input.releaseAtWorld(plat::PointerKind::Touch, 1, to);
+    h.stepFrames(1);
+  }
+  float Now() const { return static_cast<float>(h_world().time.time); }
+  plat::World& h_world() const { return const_cast<testkit::Headless&>(h).world(); }
+};
+
+// --- play order (stub stages) ---------------------------------------------
+
+class GuessWhoOrderTest : public GuessWhoTestBase {
+ protected:
+  // A GuessWho with inactive stub stages A, B and their jigsaws JA, JB.
+  GuessWho* Make(const std::vector<std::string>& animals, const std::vector<std::string>& jigsaws) {
+    plat::SceneObject* root = world().createObject("Game");
+    root->setActive(false);
+    auto* game = root->add<GuessWho>();
+    auto stage = [&](const std::string& name) {
+      plat::SceneObject* o = world().createObject(name, root);
+      o->setActive(false);
+      return plat::Ref<GameBase>(o->add<GameBase>());
+    };
+    for (const auto& a : animals) game->animalGames.push_back(stage(a));
+    for (const auto& j : jigsaws) game->jigsawGames.push_back(stage(j));
+    return game;
+  }
+  // Completes whichever sub-stage is on until the game is over; the names in play order.
+  static std::vector<std::string> PlayThrough(GuessWho& game, int& completions) {
+    std::vector<std::string> order;
+    game.complete.add([&completions] { ++completions; });
+    game.Activate();
+    for (int guard = 0; guard < 16 && !game.IsComplete(); ++guard) {
+      GameBase* on = nullptr;
+      for (auto& s : game.orderedGames)
+        if (s && s->object().activeSelf()) on = s.get();
+      if (!on) break;
+      order.push_back(on->object().name());
+      on->Complete();
+      on->Complete();  // a repeated completion must not skip the next turn
+    }
+    return order;
+  }
+};
+
+TEST_F(GuessWhoOrderTest, TwoAnimalsPlayQuizThenJigsawInEitherOrderAndCompleteOnce) {
+  const std::vector<std::string> ab{"A", "JA", "B", "JB"}, ba{"B", "JB", "A", "JA"};
+  std::set<std::vector<std::string>> seen;
+  for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    plat::Random::seed(seed);
+    GuessWho* game = Make({"A", "B"}, {"JA", "JB"});
+    game->object().setActive(true);
+    int completions = 0;
+    std::vector<std::string> order = PlayThrough(*game, completions);
+    EXPECT_TRUE(order == ab || order == ba) << "seed " << seed;
+    EXPECT_EQ(completions, 1) << "seed " << seed;
+    for (auto& s : game->orderedGames) EXPECT_FALSE(s->object().activeSelf()) << "a finished turn is put away";
+    seen.insert(order);
+  }
+  EXPECT_EQ(seen.size(), 2u) << "both orders come up";
+}
+
+TEST_F(GuessWhoOrderTest, UnequalListsPlayOnlyTheMatchingPairs) {
+  GuessWho* game = Make({"A", "B"}, {"JA"});
+  game->object().setActive(true);
+  EXPECT_TRUE(h.log().contains("only matching pairs"));
+  int completions = 0;
+  EXPECT_EQ(PlayThrough(*game, completions), (std::vector<std::string>{"A", "JA"}));
+  EXPECT_EQ(completions, 1);
+}
+
+// --- the shipped quiz scene -----------------------------------------------
+
+class GuessWhoSceneTest : public GuessWhoTestBase {
+ protected:
+  plat::SceneLoader loader{world()};
+  GuessWho* game = nullptr;
+
+  void SetUp() override {
+    DataInitializer::LoadTables();
+    loader.loadNow("GuessWho_1");
+    h.stepFrames(1);
+    game = world().findComponent<GuessWho>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->orderedGames.size(), 8u);
+    ASSERT_NE(Quiz(), nullptr) << "a quiz comes first";
+  }
+  GuessWho_Animal* Quiz() const { return dynamic_cast<GuessWho_Animal*>(game->Current()); }
+  GuessWho_Jigsaw* Jigsaw() const { return dynamic_cast<GuessWho_Jigsaw*>(game->Current()); }
+  static plat::Vec3 Middle(const plat::SceneObject& o) {
+    const auto* c = o.get<plat::Collider>();
+    const plat::Rect2 b = c->bounds();
+    return {b.center().x, b.center().y, 0};
+  }
+  int SignsUnder(const plat::SceneObject& parent) const {
+    std::vector<Sign*> signs;
+    h_world().findComponents(signs);
+    return static_cast<int>(std::count_if(signs.begin(), signs.end(), [&](Sign* s) { return s->object().parent() == &parent; }));
+  }
+  void WinQuiz() {
+    h.stepSeconds(GuessWho_Animal::QUIZ_START_TIME + 0.1f);
+    Quiz()->Success();
+    h.stepSeconds(GuessWho_Animal::COMPLETE_TIME + 0.1f);
+  }
+};
+
+TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleIsGone) {
+  GuessWho_Animal* quiz = Quiz();
+  const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
+  const float start = Now();
+  h.stepSeconds(1.0f);
+  Tap(animal);
+  EXPECT_FALSE(quiz->isHintShowing) << "the intro ignores taps";
+  EXPECT_EQ(Played("_cry"), 0);
+
+  h.stepSeconds(start + GuessWho_Animal::QUIZ_START_TIME + 0.1f - Now());
+  Tap(animal);
+  const float shown = Now();
+  EXPECT_TRUE(quiz->isHintShowing);
+  EXPECT_EQ(Played("_cry"), 1);
+  Tap(animal);
+  h.stepSeconds(shown + 5.2f - Now());
+  Tap(animal);
+  EXPECT_EQ(Played("_cry"), 1) << "taps while the bubble is up or fading do nothing";
+
+  h.stepSeconds(shown + 5.5f - Now());
+  EXPECT_FALSE(quiz->isHintShowing);
+  Tap(animal);
+  EXPECT_EQ(Played("_cry"), 2) << "after 5.4 s the animal can be tapped again";
+}
+
+TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) {
+  GuessWho_Animal* quiz = Quiz();
+  DragGame_OneTarget& drag = *quiz->dragGame;
+  h.stepSeconds(GuessWho_Animal::QUIZ_START_TIME + 0.2f);
+  const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
+  auto item = [&](int i) { return drag.curDraggableItems[static_cast<std::size_t>(i)].get(); };
+  ASSERT_EQ(drag.successItemIndexes, std::vector<int>{0});
+
+  Drag(item(1)->object().position(), animal);
+  EXPECT_EQ(Played("Sfx/wrong"), 1);
+  EXPECT_EQ(SignsUnder(quiz->object()), 1) << "a wrong item on the animal leaves the sign";
+  h.stepSeconds(1.5f);
+  ASSERT_EQ(SignsUnder(quiz->object()), 0);
+
+  const plat::Vec3 from = item(2)->object().position();
+  Drag(from, {7.5f, 3.5f, 0});
+  EXPECT_EQ(Played("Sfx/wrong"), 2);
+  EXPECT_EQ(SignsUnder(quiz->object()), 0) << "a drop beside the animal only sounds";
+  EXPECT_FALSE(quiz->IsWon());
+  h.stepSeconds(1.5f);
+
+  Drag(item(0)->object().position(), animal);
+  EXPECT_TRUE(quiz->IsWon());
+  EXPECT_EQ(Played("guess_correct"), 1);
+  EXPECT_EQ(Played("/hello"), 1);
+  EXPECT_FALSE(item(0)->object().activeSelf()) << "the right item goes";
+  EXPECT_FALSE(quiz->mainAnimalInput->enabled());
+  const float won = Now();
+
+  plat::SceneObject* card = quiz->animalAnswer.get();
+  h.stepSeconds(won + GuessWho_Animal::ANSWER_TIME - 0.1f - Now());
+  EXPECT_FALSE(card->activeSelf());
+  h.stepSeconds(0.2f);
+  EXPECT_TRUE(card->activeSelf());
+  EXPECT_FALSE(quiz->mainAnimal->object().activeSelf());
+  EXPECT_EQ(quiz->animalAnswerText->text, DataManager::GetWord(quiz->animalAnswerKey, GameManager::Language()));
+  EXPECT_NE(quiz->animalAnswerText->text, quiz->animalAnswerKey) << "the word table knows the name";
+  EXPECT_EQ(Played("_name"), 1);
+  plat::SceneObject* dark = world().findObject("Dark Canvas");
+  ASSERT_NE(dark, nullptr);
+  EXPECT_EQ(dark->parent(), &quiz->object());
+
+  h.stepSeconds(won + GuessWho_Animal::COMPLETE_TIME + 0.1f - Now());
+  EXPECT_TRUE(quiz->IsComplete());
+  ASSERT_NE(Jigsaw(), nullptr);
+  EXPECT_EQ(Jigsaw()->object().name(), quiz->object().name() + "Jigsaw") << "the same animal's jigsaw follows";
+}
+
+TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
+  const std::string quizName = Quiz()->object().name();
+  WinQuiz();
+  GuessWho_Jigsaw* turn = Jigsaw();
+  ASSERT_NE(turn, nullptr);
+  EXPECT_EQ(Played("start_puzzle"), 1);
+  h.stepFrames(2);
+  JigsawPuzzle* puzzle = turn->jigsaw->Puzzle();
+  ASSERT_FALSE(puzzle->curPieces.empty());
+  const int pieces = static_cast<int>(puzzle->allPieces.size());
+
+  // Over another piece's place first: back to the tray.
+  JigsawPiece* first = puzzle->curPieces.front().get();
+  const plat::Vec2 other = puzzle->GetPieceCenterPosition(first->pieceIndex == 0 ? pieces - 1 : 0);
+  Drag(first->object().position(), {other.x, other.y, 0});
+  EXPECT_EQ(Played("Sfx/wrong"), 1);
+  EXPECT_FALSE(first->isSuccess);
+  h.stepSeconds(1.0f);
+
+  std::size_t beforeLast = 0;
+  while (!puzzle->curPieces.empty()) {
+    JigsawPiece* piece = puzzle->curPieces.front().get();
+    const plat::Vec2 to = puzzle->GetPieceCenterPosition(piece->pieceIndex);
+    beforeLast = audio.plays().size();
+    Drag(piece->object().position(), {to.x, to.y, 0});
+    ASSERT_TRUE(piece->isSuccess) << piece->pieceIndex;
+    h.stepSeconds(0.3f);
+  }
+  std::vector<std::string> last;
+  for (std::size_t i = beforeLast; i < audio.plays().size(); ++i) last.push_back(audio.plays()[i].clip);
+  auto at = [&](const std::string& part) {
+    return std::find_if(last.begin(), last.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }) -
+           last.begin();
+  };
+  EXPECT_LT(at("complete_tovik"), at("guess_snap"));
+  EXPECT_LT(at("complete_brell"), at("guess_snap"));
+  EXPECT_LT(at("guess_correct"), at("guess_snap"));
+  EXPECT_LT(at("guess_snap"), static_cast<long>(last.size()));
+  EXPECT_EQ(Played("guess_snap"), pieces);
+
+  h.stepSeconds(GuessWho_Jigsaw::COMPLETE_DELAY - 0.5f);
+  EXPECT_FALSE(turn->IsComplete());
+  h.stepSeconds(0.5f);
+  EXPECT_TRUE(turn->IsComplete());
+  ASSERT_NE(Quiz(), nullptr) << "the next animal's quiz";
+  EXPECT_NE(Quiz()->object().name(), quizName);
+}
+
+// --- the ending (small fixture) -------------------------------------------
+
+class GuessWhoEndTest : public GuessWhoTestBase {
+ protected:
+  GuessWho_End* end = nullptr;
+  std::vector<plat::SceneObject*> animals, characters;
+
+  void SetUp() override {
+    plat::SceneObject* cam = world().createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->setPosition({0, 0, -10});
+    cam->add<plat::Camera>();
+    plat::SceneObject* audioObj = world().createObject("Audio");
+    for (const char* key : {"horse", "cat", "dog", "pig", "ending_brell", "ending_tovik", "end_1", "end_2", "ending"}) {
+      auto* a = world().createObject(key, audioObj)->add<AudioClipActivator>();
+      a->activatorKey = key;
+      const auto frames = static_cast<std::size_t>(0.1f * 48000);
+      a->clip = {plat::AudioClip::fromSamples(std::string("Sound/") + key, 48000, 1, std::vector<std::int16_t>(frames, 1000)), std::string("Sound/") + key};
+    }
+    audioObj->add<AudioController>();
+
+    plat::SceneObject* root = world().createObject("End");
+    root->setActive(false);
+    end = root->add<GuessWho_End>();
+    auto figure = [&](const std::string& name, float x, std::vector<std::string> anims) {
+      plat::SceneObject* o = world().createObject(name);
+      o->setPosition({x, 0, 0});
+      for (const auto& a : anims) {
+        plat::SceneObject* c = world().createObject(a, o);
+        c->setActive(a == "dance");
+        c->add<SwfSimpleAnimation>()->animName = a;
+      }
+      o->add<SwfSimpleAnimator>();
+      o->add<plat::BoxCollider>()->setSize({1.5f, 1.5f});
+      return o;
+    };
+    const std::vector<std::string> animalAnims{"dance", "ending0", "ending1", "ending2", "ending3"};
+    for (int i = 0; i < 4; ++i) {
+      animals.push_back(figure("animal" + std::to_string(i), -6.0f + 2.0f * static_cast<float>(i), animalAnims));
+      end->animalInputs.push_back(animals.back()->add<UserInput>());
+    }
+    for (int i = 0; i < 2; ++i) {
+      characters.push_back(figure(i == 0 ? "brell" : "tovik", 3.0f + 2.0f * static_cast<float>(i), {"dance", "jump"}));
+      end->characterInputs.push_back(characters.back()->add<UserInput>());
+    }
+    end->Activate();
+    h.stepFrames(1);
+  }
+  static std::string Anim(const plat::SceneObject& o) {
+    SwfSimpleAnimation* cur = o.get<SwfSimpleAnimator>()->curAnim();
+    return cur ? cur->animName : "";
+  }
+};
+
+TEST_F(GuessWhoEndTest, ATapStartsOneActionThatReturnsToDancingAfterItsTime) {
+  EXPECT_EQ(Played("Sound/end_1"), 1);
+  EXPECT_EQ(Played("Sound/ending"), 1);
+  h.stepSeconds(0.1f);
+  EXPECT_EQ(Played("Sound/end_2"), 1) << "queued behind the first line";
+
+  Tap(animals[1]->position());
+  const float tapped = Now();
+  EXPECT_EQ(Anim(*animals[1]).rfind("ending", 0), 0u) << Anim(*animals[1]);
+  h.stepSeconds(1.0f);
+  Tap(animals[1]->position());
+  EXPECT_EQ(Played("Sound/cat"), 1) << "a second tap within the action is ignored";
+
+  h.stepSeconds(tapped + GuessWho_End::ACTION_TIME + 0.1f - Now());
+  EXPECT_EQ(Anim(*animals[1]), "dance");
+  Tap(animals[1]->position());
+  EXPECT_EQ(Played("Sound/cat"), 2);
+
+  Tap(characters[0]->position());
+  Tap(characters[1]->position());
+  EXPECT_EQ(Anim(*characters[0]), "jump");
+  EXPECT_EQ(Played("Sound/ending_brell"), 1);
+  EXPECT_EQ(Played("Sound/ending_tovik"), 1);
+  EXPECT_EQ(Played("Sound/horse") + Played("Sound/dog") + Played("Sound/pig"), 0);
+}
+
+TEST_F(GuessWhoEndTest, TheEndingCompletesAtItsTimeWhateverTheChildDoes) {
+  int completions = 0;
+  end->complete.add([&] { ++completions; });
+  const float start = Now() - h_world().time.deltaTime;
+  std::size_t i = 0;
+  while (Now() < start + end->gameEndTime - 0.2f) {
+    Tap((i % 2 ? animals[i % 4] : characters[i % 2])->position());
+    ++i;
+    h.stepSeconds(0.3f);
+  }
+  EXPECT_FALSE(end->IsComplete());
+  h.stepSeconds(start + end->gameEndTime + 0.1f - Now());
+  EXPECT_TRUE(end->IsComplete());
+  h.stepSeconds(2.0f);
+  EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
