@@ -43,6 +43,8 @@ void RegisterServerPopupTypes(plat::TypeRegistry& r) {
       .field("iconImage", &MoreAppUI::iconImage)
       .field("backImage", &MoreAppUI::backImage);
   r.component<ServicesDev>("ServicesDev")
+      .field("popupSeconds", &ServicesDev::popupSeconds)
+      .field("selfPlay", &ServicesDev::selfPlay)
       .method("OpenSettings", &ServicesDev::OpenSettings)
       .method("OpenExitApp", &ServicesDev::OpenExitApp)
       .method("OpenForceUpdate", &ServicesDev::OpenForceUpdate)

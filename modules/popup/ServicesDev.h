@@ -1,13 +1,20 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Sequence.h"
+#include "platform/input/PointerInput.h"
 
 namespace Nuvra::Module::Popup {
 
 // The services test screen: starts the start-up popup sequence on entry and
-// offers each lobby service to a button.
+// offers each lobby service to a button. While nobody touches the screen it
+// closes each server popup by its exit button after popupSeconds, so an
+// unattended run shows the whole sequence; the first real touch ends that.
 class ServicesDev : public plat::Component {
  public:
+  float popupSeconds = 2.5f;
+  bool selfPlay = true;
+
   void OpenSettings();
   void OpenExitApp();
   void OpenForceUpdate();
@@ -20,12 +27,19 @@ class ServicesDev : public plat::Component {
   bool Done() const { return done_; }
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void onStart() override;
   void onDestroy() override;
 
  private:
+  plat::Task CClosePopups();
+
+  plat::ScopedConnection<plat::PointerPhase, const plat::PointerPtr&> raw_;
   plat::EventToken token_ = 0;
   bool done_ = false;
+  bool injecting_ = false;
+  bool touched_ = false;
 };
 
 }  // namespace Nuvra::Module::Popup

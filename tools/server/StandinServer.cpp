@@ -181,8 +181,15 @@ std::string paintCard(int w, int h, const std::string& name) {
       const float inside = std::min(1.0f, -d);
       // Sky from top to the horizon, then hills.
       const float t = fy / h;
-      const unsigned sky = t < 0.5f ? 0x7FC8F8 : 0xD4F1FF;
-      unsigned c = sky;
+      auto mix = [](unsigned a, unsigned b, float k) {
+        unsigned out = 0;
+        for (int sh = 0; sh <= 16; sh += 8) {
+          const float ca = static_cast<float>((a >> sh) & 0xFF), cb = static_cast<float>((b >> sh) & 0xFF);
+          out |= static_cast<unsigned>(ca + (cb - ca) * k) << sh;
+        }
+        return out;
+      };
+      unsigned c = mix(0x7FC8F8, 0xD4F1FF, std::min(1.0f, t / 0.7f));
       const float far = h * (0.62f + 0.06f * std::sin(fx / w * 6.3f));
       const float near = h * (0.74f + 0.08f * std::sin(fx / w * 4.1f + 1.7f));
       if (fy > far) c = 0xA8E08C;
