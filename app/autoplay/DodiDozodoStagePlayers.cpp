@@ -53,13 +53,16 @@ class CatchPlayer : public StagePlayer {
     }
     InteractableObjectController* spawner = game.interactableController.get();
     if (!spawner) return;
+    const plat::SceneObject* monkey = game.monkey.get();
+    const plat::Vec3 from = monkey ? monkey->position() : plat::Vec3{};
     const plat::SceneObject* best = nullptr;
     float bestDistance = 1e9f;
     for (const auto& ref : spawner->activeObjects) {
       const InteractableObject* item = ref.get();
       if (!item || item->object().isDestroying()) continue;
       const plat::Vec3 p = item->object().position();
-      if (!OnScreen(p) || p.y > 3.8f) continue;
+      // A child waits until a banana has flown clear of the monkey's hands.
+      if (!OnScreen(p) || p.y > 3.8f || (p - from).length() < 1.5f) continue;
       if (!item->isCorrect && junkTapped_) continue;
       const float d = std::fabs(p.x) + std::fabs(p.y);
       if (d < bestDistance) bestDistance = d, best = &item->object();
