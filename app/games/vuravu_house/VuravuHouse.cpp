@@ -238,19 +238,22 @@ void VuravuHouse::OnCharacterPressed(int index, const UserInputEventData& data) 
   if (!character) return;
   const CharacterData& cd = characterDatas[static_cast<std::size_t>(index)];
 
+  DragItem* item = dragItem.get();
+  DragGame* game = dragGame.get();
+  // While the drag game is off (the gap before a building step) nothing can be
+  // dropped, so nothing is handed over, and no release would ever wake a
+  // character held for the tutorial.
+  const bool gameOn = item && game && game->isActiveAndEnabled();
+
   float pause = PRESS_PAUSE_TIME;
-  if (IsTutorialRunning() && cd.tutorialTarget.get() == character) {
+  if (gameOn && IsTutorialRunning() && cd.tutorialTarget.get() == character) {
     tutorialCharacter = character;
     tutorial->ShowDrag();
     pause = TUTORIAL_PAUSE_TIME;
   }
   PauseCharacter(*character, pause);
 
-  DragItem* item = dragItem.get();
-  DragGame* game = dragGame.get();
-  // While the drag game is off (the gap before a building step) nobody could
-  // drop the item, so none is handed over.
-  if (item && game && game->isActiveAndEnabled() && !item->object().activeSelf() && data.pointer) {
+  if (gameOn && !item->object().activeSelf() && data.pointer) {
     const plat::Vec2 at = PointerExtensionMethod::WrapPointer(data.pointer).worldPosition;
     plat::SceneObject& obj = item->object();
     obj.setActive(true);
