@@ -211,6 +211,26 @@ TEST_F(VuravuHouseTest, AfterTheLastToolBeforeAMaterialNothingIsAskedOrTakenForA
   ExpectPartAlpha("House/Parts/Bricks", 0.5f);
 }
 
+// No release follows a press while loads cannot be dropped, so the tutorial
+// must not hold its helper then.
+TEST_F(VuravuHouseTest, PressingTheTutorialHelperWhileLoadsCannotBeDroppedDoesNotHoldIt) {
+  house->characterDatas[0].tutorialTarget = {};
+  house->characterDatas[1].tutorialTarget = &Carrier(Type::Brick);
+  Start();
+  Deliver(Type::Wood, 2);
+  Deliver(Type::Hammer);
+  WaitInView({Type::Hammer, Type::Brick});
+  Deliver(Type::Hammer);
+  ASSERT_EQ(Bubble(), "");  // the second without a bubble
+  plat::SceneObject& brell = Carrier(Type::Brick);
+  Press(brell);
+  Release();
+  EXPECT_EQ(house->tutorial->Gesture(), VuravuTutorial::EGesture::Click);
+  const float stoppedAt = brell.position().x;
+  h.stepSeconds(0.6f);
+  EXPECT_NE(brell.position().x, stoppedAt);
+}
+
 TEST_F(VuravuHouseTest, ASecondPressWithinHalfASecondRestartsThePause) {
   Start();
   WaitInView({Type::Brick});
