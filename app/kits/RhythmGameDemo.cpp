@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
+#include "platform/core/World.h"
 
 namespace Nuvra::Module::Core {
 

@@ -46,11 +46,21 @@ FrameCosts::~FrameCosts() {
 }
 
 std::string FrameCosts::stageName() const {
+  // The innermost running stage: a game that runs sub-stages is running too.
   std::vector<Nuvra::Module::Core::GameBase*> stages;
   engine_.world().findComponents(stages);
-  for (auto* s : stages)
-    if (!s->IsComplete()) return s->object().name();
-  return "-";
+  const plat::SceneObject* best = nullptr;
+  int bestDepth = -1;
+  for (auto* s : stages) {
+    if (s->IsComplete() || !s->isActiveAndEnabled()) continue;
+    int depth = 0;
+    for (const plat::SceneObject* p = s->object().parent(); p; p = p->parent()) ++depth;
+    if (depth > bestDepth) {
+      bestDepth = depth;
+      best = &s->object();
+    }
+  }
+  return best ? best->name() : std::string("-");
 }
 
 void FrameCosts::drawFloor() {

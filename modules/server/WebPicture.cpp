@@ -17,8 +17,9 @@ Texture DecodePicture(std::string_view bytes, int maxSide, std::string* error) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return fail("not a picture");
   long long w = 0, h = 0;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  if (bytes.size() >= 24 && bytes.compare(0, 8, std::string_view("\x89PNG\r\n\x1a\n", 8)) == 0 &&
-      bytes.compare(12, 4, "IHDR") == 0) {
+  const bool png = bytes.size() >= 24 && bytes.compare(0, 8, std::string_view("\x89PNG\r\n\x1a\n", 8)) == 0 &&
+                   bytes.compare(12, 4, "IHDR") == 0;
+  if (png) {
     // Read straight from the header: the decoder's own probe refuses huge sizes without saying so.
     auto be = [data](std::size_t at) {
       return (static_cast<long long>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
@@ -34,6 +35,20 @@ Texture DecodePicture(std::string_view bytes, int maxSide, std::string* error) {
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
     return fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds " +
                 std::to_string(maxSide) + " pixels a side");
+  if (!png) {
+    // Decoded by the reader that measured it: another decoder may size its
+    // buffer from other fields (a GIF frame larger than its screen) and allocate gigabytes.
+    int dw = 0, dh = 0, n = 0;
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &dw, &dh, &n, 4);
+    if (!decoded) return fail(std::string("not a picture (") + stbi_failure_reason() + ")");
+    if (dw != w || dh != h) {
+      stbi_image_free(decoded);
+      return fail("picture size differs from its header");
+    }
+    std::vector<std::uint8_t> px(decoded, decoded + static_cast<std::size_t>(dw) * dh * 4);
+    stbi_image_free(decoded);
+    return std::make_shared<plat::Picture>(dw, dh, std::move(px));
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!loaded) return fail(std::string("not a picture (") + IMG_GetError() + ")");
