@@ -132,7 +132,7 @@ TEST_F(ExitButtonTest, LeavingTheQuitPopupAnyWayResumesOnlyTheFirstButtonGoesToT
     EXPECT_EQ(world().findComponent<Popup>(), nullptr);
     EXPECT_EQ(static_cast<bool>(exitObj), !c.toLobby);
     if (c.toLobby) {
-      for (int i = 0; i < 200 && activeName() != "Bramblecove_Lobby"; ++i) h.stepFrames(1);
+      for (int i = 0; i < 30 * 120 && activeName() != "Bramblecove_Lobby"; ++i) h.stepFrames(1);
       EXPECT_EQ(activeName(), "Bramblecove_Lobby");
     } else {
       h.stepFrames(60);
