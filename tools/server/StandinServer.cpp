@@ -210,13 +210,48 @@ std::string paintCard(int w, int h, const std::string& name) {
   return out;
 }
 
+// The lobby icons: a cream tile with a plum outline, four coloured squares for
+// more apps, a coral screen with a play sign for the video channel.
+std::string paintIcon(int size, bool video) {
+  Painter p(size, size);
+  const unsigned plum = 0x4A3B52;
+  const float n = static_cast<float>(size), border = std::max(4.0f, n / 28.0f), r = n * 0.2f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const float d = Painter::roundedDistance(fx, fy, 0, 0, n, n, r);
+      if (d > 0) continue;
+      unsigned c = 0xFFF4E0;
+      if (video) {
+        const float sd = Painter::roundedDistance(fx, fy, n * 0.16f, n * 0.24f, n * 0.84f, n * 0.76f, n * 0.1f);
+        if (sd < border * 0.7f) c = plum;
+        if (sd < 0) c = 0xFF7A6E;
+        // A triangle pointing right, centred.
+        const float tx = (fx - n * 0.42f) / (n * 0.22f), ty = (fy - n * 0.5f) / (n * 0.16f);
+        if (tx >= 0 && tx <= 1 && std::fabs(ty) <= 1 - tx) c = 0xFFFFFF;
+      } else {
+        static const unsigned tiles[4] = {0x6FA8FF, 0xFF8FA3, 0xFFD35C, 0x6DD47E};
+        for (int i = 0; i < 4; ++i) {
+          const float x0 = n * (i % 2 ? 0.54f : 0.18f), y0 = n * (i / 2 ? 0.54f : 0.18f);
+          const float td = Painter::roundedDistance(fx, fy, x0, y0, x0 + n * 0.28f, y0 + n * 0.28f, n * 0.06f);
+          if (td < border * 0.6f) c = plum;
+          if (td < 0) c = tiles[i];
+        }
+      }
+      p.put(x, y, -d < border ? plum : c, std::min(1.0f, -d));
+    }
+  std::string out;
+  stbi_write_png_to_func(&appendBytes, &out, size, size, 4, p.px.data(), size * 4);
+  return out;
+}
+
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
 std::string pictureFor(const std::string& name) {
   if (startsWith(name, "affiliate") || startsWith(name, "notice")) return paintCard(720, 440, name);
-  if (name == "more.png" || name == "youtube.png") return paintCard(160, 160, name);
+  if (name == "more.png" || name == "youtube.png") return paintIcon(160, name == "youtube.png");
   return makePng(8, 8, colourFor(name));
 }
 

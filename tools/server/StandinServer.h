@@ -106,7 +106,7 @@ std::string defaultFixturesDir();
 // Small PNG pictures of the stand-in, drawn in code: a w × h square of one colour.
 std::string makePng(int w, int h, unsigned rgba);
 // What "/pictures/<name>" serves for a name ending in ".png": the affiliate and
-// notice pictures are 720 × 440 cards, the two lobby icons 160 × 160 cards,
+// notice pictures are 720 × 440 cards, the two lobby icons 160 × 160 tiles,
 // anything else an 8 × 8 square of the name's colour.
 std::string pictureFor(const std::string& name);
 
