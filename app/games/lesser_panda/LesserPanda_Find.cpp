@@ -64,7 +64,6 @@ void LesserPanda_Find::onCreate() {
       if (self && which) self->OnPandaPressed(which.get());
     });
   }
-  placed_ = true;
 }
 
 void LesserPanda_Find::onDisable() {

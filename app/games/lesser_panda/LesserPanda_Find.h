@@ -57,9 +57,7 @@ class LesserPanda_Find : public Nuvra::Module::Core::GameBase {
   plat::SequenceRef peekLoop_;
   plat::SequenceRef snoreLoop_;
   std::vector<plat::Ref<Animator>> found_;
-  std::vector<plat::Ref<Animator>> peeking_;
   bool won_ = false;
-  bool placed_ = false;
 };
 
 }  // namespace Bramblecove
