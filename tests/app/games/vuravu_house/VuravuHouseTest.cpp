@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/AudioTrack.h"
+#include "app/audio/SoundManager.h"
 #include "app/core/DataInitializer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/games/vuravu_house/VuravuHouse.h"
@@ -154,13 +156,21 @@ TEST_F(VuravuHouseTest, EachStepTakesTwoDeliveriesHalfSeeThroughThenSolid) {
 
 TEST_F(VuravuHouseTest, AWrongLoadBuildsNothingAndAsksAgainALoadDroppedElsewhereJustGoes) {
   Start();
-  const int asked = Played("/needItem");
+  // The welcome and the how-to speak one after the other; the first ask does not talk over them.
+  EXPECT_EQ(Played("/letsBuild"), 1);
+  EXPECT_EQ(Played("/guide"), 0);
+  EXPECT_EQ(Played("/needItem"), 0);
+  auto* sounds = Nuvra::Module::Core::SoundManager::Instance();
+  ASSERT_TRUE(h.stepUntil([&] {
+    auto* voice = sounds->GetTrackByNameOrNull("voice");
+    return Played("/guide") == 1 && voice && voice->AudioCount() == 0;
+  }));
   Deliver(Type::Brick);
   EXPECT_EQ(house->MakeStep(), 0);
   EXPECT_EQ(house->subStep, 0);
   EXPECT_FALSE(Find("House/Parts/Bricks").activeSelf());
   EXPECT_FALSE(Find("House/Parts/Walls").activeSelf());
-  EXPECT_EQ(Played("/needItem"), asked + 1);
+  EXPECT_EQ(Played("/needItem"), 1);
   EXPECT_FALSE(DragItemShown());
 
   Carry(Type::Wood, Beside());
