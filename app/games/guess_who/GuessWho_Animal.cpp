@@ -1,13 +1,12 @@
 #include "app/games/guess_who/GuessWho_Animal.h"
 
-#include "app/audio/AudioController.h"
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/core/Util.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
-#include "app/input/PointerExtensionMethod.h"
+#include "app/games/guess_who/GuessWhoFeedback.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -19,24 +18,8 @@ using namespace Nuvra::Module::Core;
 
 namespace {
 
-void PlayKey(const char* key) {
-  if (AudioController* audio = AudioController::Instance()) audio->PlayClipByKey(key);
-}
-
-void AppendKey(const char* key) {
-  if (AudioController* audio = AudioController::Instance()) audio->AppendClipByKey(key);
-}
-
 void PlayAnim(const plat::Ref<SwfSimpleAnimator>& animator, const char* name) {
   if (SwfSimpleAnimator* a = animator.get()) a->Play(name);
-}
-
-bool DropPoint(const DragEventData& data, plat::Vec2& out) {
-  if (!data.dragPointer) return false;
-  const UIPointer p = PointerExtensionMethod::WrapPointer(data.dragPointer);
-  if (!p.hasCamera) return false;
-  out = p.worldPosition;
-  return true;
 }
 
 }  // namespace
@@ -95,11 +78,11 @@ void GuessWho_Animal::Activate() {
 plat::Task GuessWho_Animal::CIntro() {
   PlayAnim(tovik, "jump_in");
   co_await plat::seconds(1.0f);
-  PlayKey("start_quiz_tovik");
+  GuessWhoFeedback::Play("start_quiz_tovik");
   PlayAnim(brell, "jump_in");
   co_await plat::seconds(QUIZ_START_TIME - 1.0f);
-  PlayKey("start_quiz_brell");
-  AppendKey("question_first");
+  GuessWhoFeedback::Play("start_quiz_brell");
+  GuessWhoFeedback::Append("question_first");
   if (DragGame_OneTarget* game = dragGame.get()) game->AppearItem(DragGame::EItemAppearType::Fade);
   if (!won_) SetInputsLive(true);
 }
@@ -140,14 +123,14 @@ plat::Task GuessWho_Animal::CClearHint() {
   isHintShowing = false;
 }
 
-void GuessWho_Animal::OnItemSelected(const DragEventData&) { PlayKey("tap"); }
+void GuessWho_Animal::OnItemSelected(const DragEventData&) { GuessWhoFeedback::Play("tap"); }
 
-void GuessWho_Animal::OnItemFail(const DragEventData&) { PlayKey("wrong"); }
+void GuessWho_Animal::OnItemFail(const DragEventData&) { GuessWhoFeedback::Play("wrong"); }
 
 void GuessWho_Animal::OnItemWrong(const DragEventData& data) {
-  PlayKey("wrong");
+  GuessWhoFeedback::Play("wrong");
   plat::Vec2 at;
-  if (!DropPoint(data, at)) return;
+  if (!GuessWhoFeedback::DropPoint(data, at)) return;
   if (Sign* sign = Sign::CreateSignObject()) {
     // The stage's "wrong" is already sounding.
     sign->playClip = false;
@@ -159,8 +142,8 @@ void GuessWho_Animal::OnItemWrong(const DragEventData& data) {
 void GuessWho_Animal::OnItemSuccess(const DragEventData& data) {
   if (won_) return;
   plat::Vec2 at;
-  if (DropPoint(data, at)) Nuvra::NuvraEffect::Instance()->ShowBling(at, 1.2f, 1.7f, 0, 1);
-  PlayKey("correct");
+  if (GuessWhoFeedback::DropPoint(data, at)) GuessWhoFeedback::Bling(at);
+  GuessWhoFeedback::Play("correct");
   if (plat::Collider* c = data.dragObj.get()) c->object().setActive(false);
   Success();
 }
@@ -168,7 +151,7 @@ void GuessWho_Animal::OnItemSuccess(const DragEventData& data) {
 void GuessWho_Animal::Success() {
   if (won_) return;
   won_ = true;
-  PlayKey("hello");
+  GuessWhoFeedback::Play("hello");
   Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
   HideHintBubble();
   if (DragGame_OneTarget* game = dragGame.get()) game->DisappearItem(DragGame::EItemAppearType::Fade);
@@ -183,7 +166,7 @@ plat::Task GuessWho_Animal::CWin() {
   co_await plat::seconds(ANSWER_TIME);
   for (const plat::Ref<SwfSimpleAnimator>* who : {&mainAnimal, &tovik, &brell})
     if (SwfSimpleAnimator* a = who->get()) a->object().setActive(false);
-  PlayKey("animal_name");
+  GuessWhoFeedback::Play("animal_name");
   if (AudioClipActivator* name = animalAnswerSound.get()) name->PlayClip();
   if (plat::Image* dark = Util::CreateDarkObj("WorldUI", -2, 0.6f)) dark->object().setParent(&object());
   if (plat::Text* text = animalAnswerText.get()) text->text = DataManager::GetWord(animalAnswerKey, GameManager::Language());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/audio/AudioController.h"
+#include "app/games/guess_who/GuessWhoFeedback.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -11,14 +11,6 @@
 namespace Bramblecove {
 
 using namespace Nuvra::Module::Core;
-
-namespace {
-
-void PlayKey(const char* key) {
-  if (AudioController* audio = AudioController::Instance()) audio->PlayClipByKey(key);
-}
-
-}  // namespace
 
 void GuessWho_End::onEnable() {
   plat::Ref<GuessWho_End> self(this);
@@ -42,9 +34,9 @@ void GuessWho_End::onDisable() {
 
 void GuessWho_End::Activate() {
   GameBase::Activate();
-  PlayKey("end_1");
-  if (AudioController* audio = AudioController::Instance()) audio->AppendClipByKey("end_2");
-  PlayKey("ending");
+  GuessWhoFeedback::Play("end_1");
+  GuessWhoFeedback::Append("end_2");
+  GuessWhoFeedback::Play("ending");
   startSequence(CEnd());
 }
 
@@ -76,12 +68,12 @@ plat::Task GuessWho_End::CAction(plat::Ref<SwfSimpleAnimator> animator) {
 void GuessWho_End::OnAnimalPressed(std::size_t index) {
   const int r = plat::Random::range(0, ENDING_ACTIONS);
   if (!TryAction(animalInputs[index], "ending" + std::to_string(r))) return;
-  if (index < std::size(ANIMAL_SOUNDS)) PlayKey(ANIMAL_SOUNDS[index]);
+  if (index < std::size(ANIMAL_SOUNDS)) GuessWhoFeedback::Play(ANIMAL_SOUNDS[index]);
 }
 
 void GuessWho_End::OnCharacterPressed(std::size_t index) {
   if (!TryAction(characterInputs[index], "jump")) return;
-  if (index < std::size(CHARACTER_SOUNDS)) PlayKey(CHARACTER_SOUNDS[index]);
+  if (index < std::size(CHARACTER_SOUNDS)) GuessWhoFeedback::Play(CHARACTER_SOUNDS[index]);
 }
 
 }  // namespace Bramblecove

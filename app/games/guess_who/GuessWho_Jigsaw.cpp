@@ -1,8 +1,6 @@
 #include "app/games/guess_who/GuessWho_Jigsaw.h"
 
-#include "app/audio/AudioController.h"
-#include "app/effects/NuvraEffect.h"
-#include "app/input/PointerExtensionMethod.h"
+#include "app/games/guess_who/GuessWhoFeedback.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -10,14 +8,6 @@
 namespace Bramblecove {
 
 using namespace Nuvra::Module::Core;
-
-namespace {
-
-void PlayKey(const char* key) {
-  if (AudioController* audio = AudioController::Instance()) audio->PlayClipByKey(key);
-}
-
-}  // namespace
 
 void GuessWho_Jigsaw::onCreate() {
   jigsaw = object().get<JigsawPuzzleGame>();
@@ -35,9 +25,9 @@ void GuessWho_Jigsaw::onEnable() {
     if (self) self->OnAllPieceSuccess();
   });
   if (DragGame_OneToOne* drag = game->DragGame()) {
-    selectedToken_ = drag->itemSelected.add([](const DragEventData&) { PlayKey("tap"); });
-    failToken_ = drag->itemFail.add([](const DragEventData&) { PlayKey("wrong"); });
-    wrongToken_ = drag->itemWrong.add([](const DragEventData&) { PlayKey("wrong"); });
+    selectedToken_ = drag->itemSelected.add([](const DragEventData&) { GuessWhoFeedback::Play("tap"); });
+    failToken_ = drag->itemFail.add([](const DragEventData&) { GuessWhoFeedback::Play("wrong"); });
+    wrongToken_ = drag->itemWrong.add([](const DragEventData&) { GuessWhoFeedback::Play("wrong"); });
   }
 }
 
@@ -56,7 +46,7 @@ void GuessWho_Jigsaw::onDisable() {
 
 void GuessWho_Jigsaw::Activate() {
   GameBase::Activate();
-  PlayKey("start_puzzle");
+  GuessWhoFeedback::Play("start_puzzle");
   if (!jigsaw) {
     // Without its puzzle the turn cannot be played; the game goes on.
     Complete();
@@ -64,19 +54,17 @@ void GuessWho_Jigsaw::Activate() {
 }
 
 void GuessWho_Jigsaw::OnPieceSuccess(const DragEventData& data) {
-  if (data.dragPointer) {
-    const UIPointer p = PointerExtensionMethod::WrapPointer(data.dragPointer);
-    if (p.hasCamera) Nuvra::NuvraEffect::Instance()->ShowBling(p.worldPosition, 1.2f, 1.7f, 0, 1);
-  }
-  PlayKey("puzzle_correct");
+  plat::Vec2 at;
+  if (GuessWhoFeedback::DropPoint(data, at)) GuessWhoFeedback::Bling(at);
+  GuessWhoFeedback::Play("puzzle_correct");
 }
 
 void GuessWho_Jigsaw::OnAllPieceSuccess() {
   if (finished_) return;
   finished_ = true;
-  PlayKey("correct");
-  PlayKey("complete_tovik");
-  PlayKey("complete_brell");
+  GuessWhoFeedback::Play("correct");
+  GuessWhoFeedback::Play("complete_tovik");
+  GuessWhoFeedback::Play("complete_brell");
   startSequence(CComplete());
 }
 
