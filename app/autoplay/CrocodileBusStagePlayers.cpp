@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -13,6 +14,8 @@
 #include "app/kits/TeethGame.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 
 namespace Bramblecove::Autoplay {
@@ -64,34 +67,56 @@ class BatPlayer : public StagePlayer {
   int wait_ = 0;
 };
 
+// Seconds until a falling item comes down to height y (its rigid body's
+// velocity and the world's gravity; without a body, never).
+float ArrivalTime(const InteractableObject& item, float y, float gravityY) {
+  const plat::RigidBody* rb = item.object().get<plat::RigidBody>();
+  if (!rb) return 1e9f;
+  const float g = gravityY * rb->gravityScale();
+  const float v = rb->velocity().y, d = y - item.object().position().y;
+  // d = v t + g t^2 / 2, the later root (after any rise).
+  if (g == 0) return v < 0 ? d / v : 1e9f;
+  const float disc = v * v + 2 * g * d;
+  if (disc < 0) return 1e9f;
+  return (-v - std::sqrt(disc)) / g;
+}
+
 // Holds the finger where the next food will come down, and once lets a piece
 // of junk fall into the catcher to see the sign.
 class CatchPlayer : public StagePlayer {
  public:
-  void begin(AutoplayContext&, GameBase&) override { junkTaken_ = false, junk_ = {}; }
+  void begin(AutoplayContext&, GameBase&) override { junkChosen_ = junkTaken_ = false, junk_ = {}; }
   void step(AutoplayContext& ctx, GameBase& stage) override {
     auto& game = static_cast<CrocodileBus_Catch&>(stage);
     if (ctx.busy()) return;
     CharacterMovement* catcher = game.characterMovement.get();
     InteractableObjectController* spawner = game.interactableController.get();
     if (!catcher || !spawner || !spawner->IsPlaying()) return;
-    if (junk_ && !junk_.get()) junkTaken_ = true;
+    // The chosen junk is gone: caught, or fallen past and expired.
+    if (junkChosen_ && !junk_.get()) junkTaken_ = true;
     const plat::Vec3 at = catcher->object().position();
+    const plat::Physics* physics = plat::Physics::find(ctx.world());
+    const float gravityY = physics ? physics->gravity().y : -9.81f;
+    // The soonest item the catcher can still get under before it arrives.
     const InteractableObject* target = nullptr;
+    float soonest = 1e9f;
     for (const auto& ref : spawner->activeObjects) {
       const InteractableObject* item = ref.get();
       if (!item || item->object().isDestroying()) continue;
       const plat::Vec3 p = item->object().position();
       if (p.y < at.y || !OnScreen({p.x, 0, 0})) continue;
+      const bool wantJunk = !junkTaken_ && (!junkChosen_ || junk_.get() == item);
+      if (!item->isCorrect && !wantJunk) continue;
+      const float fall = ArrivalTime(*item, at.y, gravityY);
+      const float walk = std::fabs(p.x - at.x) / std::max(catcher->movementSpeed, 0.1f);
+      if (walk > fall) continue;
       if (!item->isCorrect) {
-        if (!junkTaken_ && (!junk_ || junk_.get() == item)) {
-          junk_ = plat::Ref<InteractableObject>(const_cast<InteractableObject*>(item));
-          target = item;
-          break;
-        }
-        continue;
+        junk_ = plat::Ref<InteractableObject>(const_cast<InteractableObject*>(item));
+        junkChosen_ = true;
+        target = item;
+        break;
       }
-      if (!target || p.y < target->object().position().y) target = item;
+      if (fall < soonest) soonest = fall, target = item;
     }
     if (!target) return;
     const plat::Vec3 goal{target->object().position().x, at.y, 0};
@@ -101,6 +126,7 @@ class CatchPlayer : public StagePlayer {
   }
 
  private:
+  bool junkChosen_ = false;
   bool junkTaken_ = false;
   plat::Ref<InteractableObject> junk_;
   std::optional<plat::Vec3> finger_;
