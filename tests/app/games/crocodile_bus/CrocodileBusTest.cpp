@@ -3,6 +3,7 @@
 // and the clean teeth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -297,6 +298,12 @@ TEST_F(CrocodileBusTest, KnockingEveryGermOffMakesTheFriendsDanceAndEndsTheStage
   ASSERT_TRUE(teeth && teeth->object().activeInHierarchy());
   InteractableObjectController* germs = teeth->teethGame->InteractableController();
   ASSERT_GT(germs->activeObjects.size(), 0u);
+  float left = 1e9f, right = -1e9f;
+  for (const auto& g : germs->activeObjects) {
+    left = std::min(left, g->object().position().x);
+    right = std::max(right, g->object().position().x);
+  }
+  EXPECT_GT(right - left, 4.0f) << "the germs start all over the teeth, not in one heap";
   ASSERT_TRUE(h.stepUntil([&] {
     TapOneOf(*germs);
     return teeth->teethGame->IsComplete();
