@@ -116,10 +116,13 @@ void DodiDozodo_RhythmGame::OnPressedTutorialInput() {
   for (auto& o : tutorialObjects)
     if (plat::SceneObject* obj = o.get()) obj->setActive(false);
 
-  if (SoundManager* sm = SoundManager::Instance()) sm->StopBGM();
+  SoundManager* sm = SoundManager::Instance();
+  if (sm) sm->StopBGM();
   AudioController* audio = AudioController::Instance();
   AudioClipActivator* song = audio ? audio->GetClipByKey("mangotwist") : nullptr;
   if (plat::AudioSource* source = aud.get()) {
+    // The song stands in for the background music, so it follows the music settings.
+    if (sm) source->setVolume(sm->IsMuteBgm() ? 0.0f : sm->BgmVolume());
     if (song) source->setClip(song->GetClip());
     else plat::Log::error("DodiDozodo_RhythmGame: no sound \"mangotwist\"; the dance plays without music");
   }

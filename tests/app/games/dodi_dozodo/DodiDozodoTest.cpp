@@ -347,4 +347,13 @@ TEST_F(DanceStageTest, TheScoreCountsTheHitNotesAndOnlyThePopupsButtonEndsTheSta
   ASSERT_TRUE(h.stepUntil([&] { return dance->IsComplete(); }, 30 * 3));
 }
 
+TEST_F(DanceStageTest, TheSongFollowsTheMusicSettings) {
+  SoundManager::Instance()->MuteBGM();
+  ASSERT_TRUE(h.stepUntil([&] { return dance->tutorialHand.get()->activeInHierarchy(); }, 30 * 3));
+  TapWorld(dance->tutorialHand.get()->position());
+  const plat::PlayRecord* song = audio.lastPlay("Sound/Music/mangotwist");
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->volume, 0.0f);
+}
+
 }  // namespace
