@@ -290,7 +290,12 @@ TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
     h.stepSeconds(0.3f);
   }
   std::vector<std::string> last;
-  for (std::size_t i = beforeLast; i < audio.plays().size(); ++i) last.push_back(audio.plays()[i].clip);
+  std::set<std::uint64_t> frames;
+  for (std::size_t i = beforeLast; i < audio.plays().size(); ++i) {
+    last.push_back(audio.plays()[i].clip);
+    if (last.back().find("Sfx/tap") == std::string::npos) frames.insert(audio.plays()[i].startFrame);  // the pick-up
+  }
+  EXPECT_EQ(frames.size(), 1u) << "the completion and the last piece's praise start in one frame";
   auto at = [&](const std::string& part) {
     return std::find_if(last.begin(), last.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }) -
            last.begin();
