@@ -196,6 +196,11 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   Tap(animal);
   EXPECT_FALSE(quiz->isHintShowing) << "the intro ignores taps";
   EXPECT_EQ(Played("_cry"), 0);
+  // The items are still invisible: dragging one does nothing either.
+  DragItem* right = quiz->dragGame->curDraggableItems[0].get();
+  Drag(right->object().position(), animal);
+  EXPECT_FALSE(quiz->IsWon());
+  EXPECT_EQ(Played("Sfx/tap"), 0);
 
   h.stepSeconds(start + GuessWho_Animal::QUIZ_START_TIME + 0.1f - Now());
   Tap(animal);
