@@ -50,6 +50,7 @@ const char* CommandLine::usage() {
          "  --frame-costs FILE     headless, drawing every frame: per-frame logic, drawing,\n"
          "                         bare-SDL2 floor and allocations into FILE (benchmarks)\n"
          "  --quit-in-lobby        quit once the lobby's first frame is drawn (start-up benchmark)\n"
+         "  --quit-in-scene NAME   quit once the scene NAME is live (tests)\n"
          "  --settings FILE        read the build settings from FILE (development)\n"
          "  --server embedded:NAME the embedded stand-in with scenario NAME (development)\n";
 }
@@ -117,7 +118,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--loops") c.loops = static_cast<int>(n);
       if (arg == "--monkey") c.monkey = n;
     } else if (arg == "--data" || arg == "--content" || arg == "--scene" || arg == "--screenshots" || arg == "--server" ||
-               arg == "--settings" || arg == "--frame-costs") {
+               arg == "--settings" || arg == "--frame-costs" || arg == "--quit-in-scene") {
       if (!value(v) || v.empty()) return fail(arg + " needs a value");
       if (arg == "--data") c.dataDir = v;
       if (arg == "--content") c.contentDir = v;
@@ -126,6 +127,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--server") c.server = v;
       if (arg == "--settings") c.settingsFile = v;
       if (arg == "--frame-costs") c.frameCosts = v;
+      if (arg == "--quit-in-scene") c.quitInScene = v;
     } else if (arg == "--game") {
       if (!value(v) || v.empty()) return fail("--game needs a game name or all");
       c.game = v;

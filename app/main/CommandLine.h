@@ -29,7 +29,8 @@ struct CommandLine {
   bool storeChurn = false;            // --store-churn: rewrite store keys every frame (crash tests)
   std::optional<std::string> settingsFile;
   std::optional<std::string> frameCosts;    // --frame-costs FILE: per-frame logic, drawing and floor costs
-  bool quitInLobby = false;                 // --quit-in-lobby: quit once the lobby's first frame is drawn  // --settings FILE: build settings read from FILE (development)
+  bool quitInLobby = false;                 // --quit-in-lobby: quit once the lobby's first frame is drawn
+  std::optional<std::string> quitInScene;   // --quit-in-scene NAME: quit once scene NAME is live  // --settings FILE: build settings read from FILE (development)
 
   static CommandLine parse(const std::vector<std::string>& args);
   static const char* usage();

@@ -81,19 +81,19 @@ void buildFirstSceneInCode(plat::World& world) {
   world.runPendingStarts();
 }
 
-// --quit-in-lobby: after the first frame drawn with the lobby live, prints the
-// wall clock (a start-up benchmark subtracts its own launch time) and quits.
-struct QuitInLobby : plat::WorldSystem {
+// --quit-in-lobby / --quit-in-scene NAME: after the first frame with the scene
+// live (drawn, for the lobby), prints the wall clock (a start-up benchmark
+// subtracts its own launch time) and quits with 0.
+struct QuitInScene : plat::WorldSystem {
   plat::Engine* engine = nullptr;
-  QuitInLobby() { order = 1 << 20; }  // after the drawing
+  std::string scene;
+  QuitInScene() { order = 1 << 20; }  // after the drawing
   void endOfFrame(plat::World& world) override {
     const plat::SceneInfo* s = world.scene(world.activeScene());
-    if (!engine || engine->quitRequested() || !s ||
-        s->name != Nuvra::Module::Core::GameSceneController::GetLobbySceneName())
-      return;
+    if (!engine || engine->quitRequested() || !s || s->name != scene) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::cout << "startup: lobby frame drawn at unix_ns "
+    std::cout << "startup: " << scene << " frame drawn at unix_ns "
               << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << std::endl;
     engine->requestQuit(0);
   }
@@ -276,9 +276,11 @@ int run(const CommandLine& cl) {
                                                                        Bramblecove::AllStagePlayers());
     }
   }
-  QuitInLobby quitInLobby;
-  quitInLobby.engine = &engine;
-  if (cl.quitInLobby) engine.world().addSystem(&quitInLobby);
+  QuitInScene quitInScene;
+  quitInScene.engine = &engine;
+  quitInScene.scene = cl.quitInLobby ? Nuvra::Module::Core::GameSceneController::GetLobbySceneName()
+                                     : cl.quitInScene.value_or("");
+  if (!quitInScene.scene.empty()) engine.world().addSystem(&quitInScene);
   int code = 0;
   if (framesLeft == 0) {
     code = engine.exitCode();
@@ -292,7 +294,7 @@ int run(const CommandLine& cl) {
   } else {
     code = plat::runFrames(engine, framesLeft);
   }
-  if (cl.quitInLobby) engine.world().removeSystem(&quitInLobby);
+  if (!quitInScene.scene.empty()) engine.world().removeSystem(&quitInScene);
   plat::Log::info("Bramblecove stopping after " + std::to_string(engine.framesRun()) + " frames; " +
                   Bramblecove::ProcessMemory::Describe());
   return code;

@@ -1,6 +1,8 @@
 // The whole app against a broken or hostile server (the stand-in's scenarios,
-// embedded): it neither crashes nor hangs, the lobby opens its games, and the
-// size caps of the build settings are what stops the hostile answers.
+// embedded): it neither crashes nor hangs, the lobby opens a game, and the
+// size caps and the time-out of the build settings are what stop the hostile
+// answers (tools/robustness/hostile-server.sh plays the game through, with
+// the shipped time-out).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,14 +59,12 @@ TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
     SCOPED_TRACE(c.scenario);
     if (lastScenario != c.scenario) {
       lastScenario = c.scenario;
+      // The run ends as soon as the lobby has opened the game: that is the lobby being usable.
+      const bool drip = lastScenario == "drip";
       run = runApp("--headless --fresh --seed 7 --autoplay --game " + std::string(kGame) + " --server embedded:" +
-                   c.scenario + " --settings " + quoted(settings));
-      // A clean end: the game played, or the autoplay's own verdict on a game it
-      // could not finish; never a crash, a sanitizer report or a hang.
-      EXPECT_TRUE(run.code == 0 || (run.code == 1 && run.contains("autoplay: stuck in ")))
-          << run.code << "\n" << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
-      // The lobby became usable: its game card opened the game.
-      EXPECT_TRUE(run.contains("Scene " + std::string(kGame) + "_1 Loaded")) << run.out.substr(0, 4000);
+                   c.scenario + " --quit-in-scene " + kGame + "_1" + (drip ? " --settings " + quoted(settings) : ""));
+      EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+      EXPECT_TRUE(run.contains("startup: " + std::string(kGame) + "_1 frame drawn")) << run.out.substr(0, 4000);
       EXPECT_FALSE(run.contains("runtime error:") || run.contains("Sanitizer")) << "sanitizer report";
     }
     EXPECT_TRUE(run.contains(c.evidence)) << run.out.substr(0, 4000);
