@@ -348,13 +348,16 @@ void Physics::applyMass(int index) {
   auto* rb = dynamic_cast<RigidBody*>(world_.get(s.rigidBody));
   if (!s.body || s.body->GetType() != b2_dynamicBody) return;
   s.body->ResetMassData();
-  if (!rb || !(rb->massOverride_ > 0)) return;
+  const bool overridden = rb && rb->massOverride_ > 0;
   b2MassData md;
   s.body->GetMassData(&md);
+  // Box2D leaves a dynamic body without shapes massless, and a massless body
+  // never falls; such a body weighs one unit, as a bare rigid body should.
+  if (!overridden && md.mass > 0) return;
+  const float mass = overridden ? rb->massOverride_ : 1.0f;
   // Keep the shape's centre; scale the rotational inertia with the mass.
-  float ratio = md.mass > 0 ? rb->massOverride_ / md.mass : 1;
-  md.I *= ratio;
-  md.mass = rb->massOverride_;
+  md.I *= md.mass > 0 ? mass / md.mass : 1;
+  md.mass = mass;
   if (md.I <= 0) md.I = md.mass;  // a body with no area still needs some inertia
   s.body->SetMassData(&md);
 }

@@ -179,12 +179,14 @@ TEST_F(PhysicsTest, BodyFallsWithGravityScaleAndStandsStillAtTimeScaleZero) {
   struct Case {
     float gravityScale;
     bool falls;
-  } cases[] = {{1, true}, {0, false}, {-1, false}};
+    bool collider;
+  } cases[] = {{1, true, true}, {0, false, true}, {-1, false, true}, {1, true, false}};
   for (const auto& k : cases) {
+    SCOPED_TRACE(k.collider ? "with a collider" : "a bare body");
     testkit::Headless h;
     SceneObject* o = h.world().createObject("fish");
     o->setPosition({0, 10, 2});
-    o->add<CircleCollider>();
+    if (k.collider) o->add<CircleCollider>();
     auto* rb = o->add<RigidBody>();
     rb->setGravityScale(k.gravityScale);
     h.stepSeconds(1);
