@@ -39,7 +39,7 @@ void LesserPanda_Move::Activate() {
   if (auto* in = input.get()) in->setEnabled(true);
   LesserPandaSound::Play("lets_go_fish");
   LesserPandaSound::Play("jump_loop");
-  // A background no wider than the screen leaves nowhere to walk to.
+  // Already at the right edge: no state change will ever come, so arrive now.
   if (bgConnection && bgConnection->State() == EBGState::RightBound) SuccessGame();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
@@ -257,6 +258,26 @@ TEST_F(MoveTest, AtTheRightEdgeTapsStopCountingTheyWalkOnAndTheStageEndsThreeSec
   ASSERT_NE(hop, nullptr);
   EXPECT_EQ(hop->end, plat::PlayRecord::End::Stopped) << "the walk's hopping sound stops with the stage";
   EXPECT_NEAR(hop->stopTime, arrived + 3, 0.1);
+}
+
+// Otherwise no state change would ever come and the walk would never end.
+TEST_F(LesserPandaTest, ABackgroundWhoseRightEdgeIsAlreadyOnScreenEndsTheWalkAtOnce) {
+  plat::SceneObject* chars = world().createObject("Characters");
+  chars->setPosition({-4, 0, 0});
+  plat::SceneObject* back = world().createObject("Background");
+  auto* sprite = back->add<plat::Sprite>();
+  sprite->setPicture("Art/LesserPanda/bush");
+  back->setPosition({-8, 0, 0});
+  plat::SceneObject* stageObj = world().createObject("Move");
+  stageObj->setActive(false);
+  auto* move = stageObj->add<LesserPanda_Move>();
+  move->charactersParent = chars;
+  move->bg = sprite;
+  move->Activate();
+  EXPECT_TRUE(move->Arrived());
+  h.stepSeconds(3.1f);
+  EXPECT_TRUE(move->IsComplete());
+  EXPECT_GT(chars->position().x, -4) << "the characters walk off as at the edge";
 }
 
 // --- the fishing -------------------------------------------------------------
