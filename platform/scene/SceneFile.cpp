@@ -232,7 +232,8 @@ SceneDesc parseSceneText(std::string_view text, std::string file) {
   Json doc;
   try {
     doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double ("1e400") is refused here too.
     throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
   return parseSceneJson(doc, std::move(file));
