@@ -21,9 +21,9 @@ void TeethGame::onCreate() {
   if (!area) plat::Log::error("TeethGame: no germMoveRange");
   else if (!areaInput_) plat::Log::error("TeethGame: the germ area has no UserInput");
   if (InteractableObjectController* c = controller_.get()) {
-    auto getter = std::make_shared<PositionGetter_RandomPointInBounds>();
-    if (area) getter->SetBounds(PositionGetter_RandomPointInBounds::BoundsOf(*area));
-    c->Initialize(getter);
+    germPlaces_ = std::make_shared<PositionGetter_RandomPointInBounds>();
+    if (area) germPlaces_->SetBounds(PositionGetter_RandomPointInBounds::BoundsOf(*area));
+    c->Initialize(germPlaces_);
   } else {
     plat::Log::error("TeethGame: no InteractableObjectController on the same object");
   }
@@ -58,6 +58,10 @@ void TeethGame::onStart() {
   }
   if (created_) return;
   created_ = true;
+  // Read the area again: at creation a collider further down the scene file
+  // may not have joined the world yet, and its bounds would be a point.
+  if (plat::Collider* area = germMoveRange.get(); area && germPlaces_)
+    germPlaces_->SetBounds(PositionGetter_RandomPointInBounds::BoundsOf(*area));
   InteractableObjectController* c = controller_.get();
   int made = 0;
   if (c && !germTemplates.empty()) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/kits/InteractableObject.h"
 #include "app/kits/InteractableObjectController.h"
+#include "app/kits/PositionGetter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/scene/TypeRegistry.h"
@@ -57,6 +59,7 @@ class TeethGame : public plat::Component {
   void OnHammerCompleted(int track, const std::string& name);
 
   plat::Ref<InteractableObjectController> controller_;
+  std::shared_ptr<PositionGetter_RandomPointInBounds> germPlaces_;
   plat::Ref<UserInput> areaInput_;
   plat::EventToken pressed_ = 0, touch_ = 0, die_ = 0, destroy_ = 0, hammerDone_ = 0;
   bool complete_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/effects/SimpleSwfAnimationSwitcher.h"
+#include "app/input/UserInput.h"
 #include "app/kits/Bubble.h"
 #include "app/kits/BubbleGame.h"
 #include "app/kits/BubbleGameDemo.h"
@@ -80,7 +81,7 @@ TEST_F(TouchKitsTest, TeethAreCleanedByTwoHammerTapsPerGermAndCompleteOnce) {
   InteractableObjectController* spawner = game->InteractableController();
   ASSERT_NE(spawner, nullptr);
   ASSERT_EQ(spawner->activeObjects.size(), 8u);
-  const plat::Rect2 area = world().findObject("GermArea")->get<plat::BoxCollider>()->bounds();
+  const plat::Rect2 area = world().findObject("Teeth")->find("GermArea")->get<plat::BoxCollider>()->bounds();
   for (const auto& g : spawner->activeObjects) {
     const plat::Vec3 p = g.get()->object().position();
     EXPECT_TRUE(area.contains({p.x, p.y}));
@@ -141,6 +142,36 @@ TEST_F(TouchKitsTest, OneTapOverTwoOverlappingGermsDamagesBoth) {
   Tap({1, 0, 0});
   h.stepFrames(1);
   EXPECT_EQ(spawner->activeObjects.size(), 6u);
+}
+
+TEST_F(TouchKitsTest, GermsAppearInsideTheirAreaWhenTheGameIsSwitchedOnLater) {
+  // A stage switched on after loading: the game wakes before its area's
+  // collider has joined the physics.
+  plat::SceneObject* stage = world().createObject("Stage");
+  stage->setActive(false);
+  plat::SceneObject* germ = world().createObject("Germ");
+  germ->setActive(false);
+  germ->add<plat::CircleCollider>()->setRadius(0.3f);
+  auto* germTemplate = germ->add<InteractableObject>();
+  plat::SceneObject* teeth = world().createObject("Teeth", stage);
+  teeth->add<InteractableObjectController>()->lifeTime = 600;
+  auto* game = teeth->add<TeethGame>();
+  plat::SceneObject* areaObj = world().createObject("GermArea", teeth);
+  areaObj->setPosition({3, 1, 0});
+  auto* area = areaObj->add<plat::BoxCollider>();
+  area->setSize({4, 2});
+  area->setTrigger(true);
+  areaObj->add<UserInput>();
+  game->germTemplates = {plat::Ref<InteractableObject>(germTemplate)};
+  game->germMoveRange = plat::Ref<plat::Collider>(area);
+  game->germCount = 6;
+  stage->setActive(true);
+  h.stepFrames(2);
+  ASSERT_EQ(game->InteractableController()->activeObjects.size(), 6u);
+  for (const auto& g : game->InteractableController()->activeObjects) {
+    const plat::Vec3 p = g.get()->object().position();
+    EXPECT_TRUE(p.x >= 1 && p.x <= 5 && p.y >= 0 && p.y <= 2) << p.x << ", " << p.y;
+  }
 }
 
 TEST_F(TouchKitsTest, AGermWhoseReachNeverLandsInsideWaitsOneDrawAFrameWithoutMoving) {
