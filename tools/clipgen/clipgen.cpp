@@ -45,6 +45,29 @@ double attr(const std::string& tag, const std::string& name) {
   return std::stod(tag.substr(p + name.size() + 3));
 }
 
+// The picture's own coordinates mapped onto its width and height: a body
+// drawn in a viewBox that starts elsewhere or has another size lands where
+// the picture shows it.
+std::string viewBoxTransform(const std::string& tag, double w, double h) {
+  auto p = tag.find(" viewBox=\"");
+  if (p == std::string::npos) return "";
+  std::istringstream in(tag.substr(p + 10));
+  double x = 0, y = 0, vw = 0, vh = 0;
+  char sep = 0;
+  if (!(in >> x)) return "";
+  if (in.peek() == ',') in >> sep;
+  in >> y;
+  if (in.peek() == ',') in >> sep;
+  in >> vw;
+  if (in.peek() == ',') in >> sep;
+  in >> vh;
+  if (!in || vw <= 0 || vh <= 0) throw std::runtime_error("svg with an unreadable viewBox");
+  if (x == 0 && y == 0 && vw == w && vh == h) return "";
+  char t[160];
+  std::snprintf(t, sizeof t, "scale(%.6f %.6f) translate(%.4f %.4f)", w / vw, h / vh, -x, -y);
+  return t;
+}
+
 // Runs a program by argument vector, never through a shell.
 int run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -133,6 +156,7 @@ int main(int argc, char** argv) {
     std::string tag = svg.substr(open, openEnd - open);
     std::string body = svg.substr(openEnd + 1, close - openEnd - 1);
     double w = attr(tag, "width"), h = attr(tag, "height");
+    if (std::string fit = viewBoxTransform(tag, w, h); !fit.empty()) body = "<g transform=\"" + fit + "\">" + body + "</g>";
     // Room around the picture for hops and sways, the same on every frame so
     // the clip's pivot stays put.
     double padX = w * 0.25, padY = h * 0.3;

@@ -180,7 +180,16 @@ struct NoteEvent {
   std::string note;
 };
 
-// Song format, one statement a line ('#' starts a comment):
+// A '#' begins a comment only at the start of the line or after a space:
+// inside a word it is a sharp.
+std::string withoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
+}
+
+// Song format, one statement a line ('#' at the start of a word starts a
+// comment, so a sharp such as F#5 is a note):
 //   tempo 140
 //   loop                                   (the file loops: tails fold back to the start)
 //   instrument <name> wave=square attack=0.01 decay=0.1 sustain=0.6 release=0.1 volume=0.3
@@ -203,8 +212,7 @@ Song parseSong(const std::string& path) {
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
-    auto hash = line.find('#');
-    if (hash != std::string::npos) line = line.substr(0, hash);
+    line = withoutComment(line);
     std::istringstream ls(line);
     std::string cmd;
     if (!(ls >> cmd)) continue;
@@ -309,8 +317,7 @@ std::vector<float> renderSfx(const std::string& path) {
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
-    auto hash = line.find('#');
-    if (hash != std::string::npos) line = line.substr(0, hash);
+    line = withoutComment(line);
     std::istringstream ls(line);
     auto kv = keyValues(ls);
     if (kv.empty()) continue;
