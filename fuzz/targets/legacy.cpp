@@ -28,6 +28,7 @@ std::string g_body;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsupport::quietLog();
+  g_server.set_tcp_nodelay(true);  // no waiting on delayed acknowledgements between inputs
   g_server.Post(".*", [](const httplib::Request&, httplib::Response& res) {
     std::lock_guard<std::mutex> lock(g_mutex);
     res.set_content(g_body, "application/json");
