@@ -33,6 +33,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/PointerInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Driver.h"
 #include "platform/runtime/Engine.h"
@@ -81,16 +82,23 @@ void buildFirstSceneInCode(plat::World& world) {
   world.runPendingStarts();
 }
 
-// --quit-in-lobby / --quit-in-scene NAME: after the first frame with the scene
-// live (drawn, for the lobby), prints the wall clock (a start-up benchmark
-// subtracts its own launch time) and quits with 0.
+// --quit-in-lobby / --quit-in-scene NAME: at the end of the first frame with
+// the scene live (drawn and presented, for the lobby, also headless), prints
+// the wall clock (a start-up benchmark subtracts its own launch time) and
+// quits with 0.
 struct QuitInScene : plat::WorldSystem {
   plat::Engine* engine = nullptr;
   std::string scene;
-  QuitInScene() { order = 1 << 20; }  // after the drawing
+  bool draw = false;
+  QuitInScene() { order = 1 << 20; }  // after the engine's own drawing
   void endOfFrame(plat::World& world) override {
     const plat::SceneInfo* s = world.scene(world.activeScene());
     if (!engine || engine->quitRequested() || !s || s->name != scene) return;
+    if (draw && engine->surface()) {
+      engine->renderer().setSurface(engine->surface());
+      engine->renderer().render();
+      engine->surface()->present();
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::cout << "startup: " << scene << " frame drawn at unix_ns "
@@ -185,7 +193,7 @@ int run(const CommandLine& cl) {
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
   // What is measured is drawn: every frame, also headless.
-  if (cl.frameCosts || cl.quitInLobby) cfg.renderHeadless = true;
+  if (cl.frameCosts) cfg.renderHeadless = true;
 
   // Nobody watches a headless run: links from it are logged, not opened.
   if (cfg.headless) setenv("BRAMBLE_NO_BROWSER", "1", 0);
@@ -278,6 +286,7 @@ int run(const CommandLine& cl) {
   }
   QuitInScene quitInScene;
   quitInScene.engine = &engine;
+  quitInScene.draw = cl.quitInLobby;
   quitInScene.scene = cl.quitInLobby ? Nuvra::Module::Core::GameSceneController::GetLobbySceneName()
                                      : cl.quitInScene.value_or("");
   if (!quitInScene.scene.empty()) engine.world().addSystem(&quitInScene);
