@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -192,14 +193,23 @@ void AutoplayDriver::stepLobby() {
 }
 
 void AutoplayDriver::stepGame() {
-  std::vector<GameBase*> stages;
-  world_.findComponents(stages);
+  // The running stage: the first one not complete in the scene's own order (a
+  // walk of its tree), not in the order of the world's slots, which a second
+  // visit of the scene hands out differently.
   GameBase* running = nullptr;
-  for (GameBase* s : stages)
-    if (!s->IsComplete()) {
-      running = s;
-      break;
-    }
+  std::vector<plat::SceneObject*> pending = world_.rootObjects(world_.activeScene());
+  std::reverse(pending.begin(), pending.end());
+  while (!pending.empty() && !running) {
+    plat::SceneObject* o = pending.back();
+    pending.pop_back();
+    if (!o || o->isDestroying() || !o->activeInHierarchy()) continue;
+    for (plat::Component* c : o->components())
+      if (auto* s = dynamic_cast<GameBase*>(c); s && c->isActiveAndEnabled() && !s->IsComplete()) {
+        running = s;
+        break;
+      }
+    for (std::size_t i = o->childCount(); i-- > 0;) pending.push_back(o->child(i));
+  }
   if (!running) return;
   if (running->id() != stageId_) {
     if (stageId_ != plat::ComponentId{}) progress();

@@ -46,21 +46,20 @@ FrameCosts::~FrameCosts() {
 }
 
 std::string FrameCosts::stageName() const {
-  // The innermost running stage: a game that runs sub-stages is running too.
-  std::vector<Nuvra::Module::Core::GameBase*> stages;
-  engine_.world().findComponents(stages);
-  const plat::SceneObject* best = nullptr;
-  int bestDepth = -1;
-  for (auto* s : stages) {
-    if (s->IsComplete() || !s->isActiveAndEnabled()) continue;
-    int depth = 0;
-    for (const plat::SceneObject* p = s->object().parent(); p; p = p->parent()) ++depth;
-    if (depth > bestDepth) {
-      bestDepth = depth;
-      best = &s->object();
-    }
+  // The running stage as the autoplay sees it: the first not complete in the scene's tree order.
+  plat::World& world = engine_.world();
+  std::vector<plat::SceneObject*> pending = world.rootObjects(world.activeScene());
+  std::reverse(pending.begin(), pending.end());
+  while (!pending.empty()) {
+    plat::SceneObject* o = pending.back();
+    pending.pop_back();
+    if (!o || o->isDestroying() || !o->activeInHierarchy()) continue;
+    for (plat::Component* c : o->components())
+      if (auto* s = dynamic_cast<Nuvra::Module::Core::GameBase*>(c); s && c->isActiveAndEnabled() && !s->IsComplete())
+        return o->name();
+    for (std::size_t i = o->childCount(); i-- > 0;) pending.push_back(o->child(i));
   }
-  return best ? best->name() : std::string("-");
+  return "-";
 }
 
 void FrameCosts::drawFloor() {
