@@ -11,9 +11,7 @@
 
 #include "app/audio/SoundManager.h"
 #include "app/autoplay/AutoplayContext.h"
-#include "app/effects/NuvraEffect.h"
 #include "app/effects/Popup_Score.h"
-#include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimation.h"
 #include "app/effects/SwfSimpleAnimator.h"
@@ -27,20 +25,11 @@
 #include "app/kits/InteractableObjectController.h"
 #include "app/kits/RhythmGame.h"
 #include "app/kits/RhythmGame_Note.h"
-#include "app/registry/AppRegistry.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/clip/ClipController.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/TypeRegistry.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/UIEventSystem.h"
-#include "platform/ui/UIInputLink.h"
-#include "tests/testkit/app/ShellTest.h"
+#include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
 
@@ -48,58 +37,16 @@ using namespace Nuvra::Module::Core;
 using namespace Bramblecove;
 using ESuccessType = RhythmGameBase::ESuccessType;
 
-class DodiDozodoTest : public testkit::ShellTest {
+class DodiDozodoTest : public testkit::GameUiSceneTest {
  protected:
-  plat::TweenSystem tweens{world()};
-  plat::AudioSystem audio{world()};
-  plat::PointerInput& input = plat::PointerInput::instance();
-  plat::RenderSystem render{world()};
-  plat::UIEventSystem ui{world()};
-  plat::UIInputLink link{ui, input};
-  plat::SceneLoader loader{world()};
+  DodiDozodoTest() : GameUiSceneTest(55) { RhythmGame_Note::ResetForTests(); }
+  ~DodiDozodoTest() override { RhythmGame_Note::ResetForTests(); }
 
-  DodiDozodoTest() {
-    world().addSystem(&render);
-    render.setFallbackOutputSize({1920, 1080});
-    SoundManager::ResetForTests();
-    Sign::ResetForTests();
-    Nuvra::NuvraEffect::ResetForTests();
-    RhythmGame_Note::ResetForTests();
-    plat::Resources::setRoots(plat::Resources::defaultRoots());
-    RegisterAllTypes(plat::types());
-    plat::Random::seed(55);
-  }
-  ~DodiDozodoTest() override {
-    world().removeSystem(&render);
-    RhythmGame_Note::ResetForTests();
-    Nuvra::NuvraEffect::ResetForTests();
-    Sign::ResetForTests();
-    SoundManager::ResetForTests();
-  }
-
-  int Played(const std::string& part) const {
-    int n = 0;
-    for (const auto& p : audio.plays()) n += p.clip.find(part) != std::string::npos;
-    return n;
-  }
-  void TapWorld(plat::Vec3 at) {
-    input.pressAtWorld(plat::PointerKind::Touch, 1, at);
-    h.stepFrames(1);
-    input.releaseAtWorld(plat::PointerKind::Touch, 1, at);
-  }
   void TapUI(const plat::SceneObject& o) {
     const plat::Vec2 p = Autoplay::AutoplayContext::ScreenPointOf(o);
     input.touchDown(2, p);
     h.stepFrames(1);
     input.touchUp(2, p);
-  }
-  void Open(const std::string& scene) {
-    loader.loadNow(scene);
-    h.stepFrames(2);
-  }
-  template <class T>
-  T* Find() {
-    return world().findComponent<T>();
   }
   // Live copies of the peeking monkey.
   int Peeking(const DodiDozodo_Touch& touch) const {
@@ -169,7 +116,7 @@ TEST_F(TouchStageTest, WithFiveOrFewerPositionsPeeksRepeatInsteadOfHanging) {
 TEST_F(TouchStageTest, TapsFasterThanAJumpQueueOnlyOneMoreJump) {
   ASSERT_FALSE(touch->tutorialObjects.empty());
   for (int i = 0; i < 6; ++i) {
-    TapWorld(tapAt);
+    Tap(tapAt);
     h.stepFrames(1);
   }
   EXPECT_EQ(touch->curJumpCount, 1);
@@ -184,16 +131,16 @@ TEST_F(TouchStageTest, TheTwentiethJumpLetsTheMonkeyTakeTheBananaAndTheStageEnds
   SwfSimpleAnimator* oskit = touch->character.get();
   ASSERT_NE(oskit, nullptr);
   for (int i = 1; i < DodiDozodo_Touch::jumpCompleteCount; ++i) {
-    TapWorld(tapAt);
+    Tap(tapAt);
     h.stepSeconds(0.75f);
   }
   EXPECT_EQ(Played("game_1_end"), 0);
-  TapWorld(tapAt);  // the 20th
+  Tap(tapAt);  // the 20th
   EXPECT_EQ(touch->curJumpCount, DodiDozodo_Touch::jumpCompleteCount);
   EXPECT_EQ(Played("game_1_end"), 1);
   EXPECT_TRUE(touch->endMonkey.get()->activeInHierarchy());
   h.stepSeconds(0.8f);
-  TapWorld(tapAt);  // the input is off now
+  Tap(tapAt);  // the input is off now
   h.stepSeconds(0.4f);
   EXPECT_EQ(touch->curJumpCount, DodiDozodo_Touch::jumpCompleteCount);
   for (const auto& c : touch->jumpCharacters) EXPECT_FALSE(c.get()->object().activeInHierarchy());
@@ -248,7 +195,7 @@ TEST_F(CatchStageTest, ThirtyBananasFillTheBarJunkDoesNotAndTheMonkeyStaysHidden
   h.stepSeconds(2);
   EXPECT_TRUE(game->interactableController.get()->activeObjects.empty()) << "nothing flies before the tutorial tap";
 
-  TapWorld(game->tutorialInput.get()->object().position());
+  Tap(game->tutorialInput.get()->object().position());
   EXPECT_FALSE(game->InTutorial());
   EXPECT_TRUE(monkey->activeInHierarchy());
 
@@ -262,14 +209,14 @@ TEST_F(CatchStageTest, ThirtyBananasFillTheBarJunkDoesNotAndTheMonkeyStaysHidden
     if (!junkTapped) {
       if (InteractableObject* junk = OnScreen(false)) {
         const float before = bar->Value();
-        TapWorld(junk->object().position());
+        Tap(junk->object().position());
         h.stepSeconds(0.5f);
         EXPECT_FLOAT_EQ(bar->Value(), before) << "junk adds nothing";
         EXPECT_GE(Played("wrong"), 1);
         junkTapped = true;
       }
     }
-    if (InteractableObject* b = OnScreen(true)) TapWorld(b->object().position());
+    if (InteractableObject* b = OnScreen(true)) Tap(b->object().position());
     return game->isSuccessGame;
   }, 30 * 120);
   ASSERT_TRUE(won);
@@ -310,7 +257,7 @@ TEST_F(DanceStageTest, TheScoreCountsTheHitNotesAndOnlyThePopupsButtonEndsTheSta
   EXPECT_TRUE(dance->isTutorial);
   EXPECT_EQ(Played("lets_dance"), 1);
   ASSERT_TRUE(h.stepUntil([&] { return dance->tutorialHand.get()->activeInHierarchy(); }, 30 * 3));
-  TapWorld(dance->tutorialHand.get()->position());
+  Tap(dance->tutorialHand.get()->position());
   EXPECT_FALSE(dance->isTutorial);
   RhythmGame* game = dance->game.get();
   ASSERT_TRUE(game->IsPlaying());
@@ -326,7 +273,7 @@ TEST_F(DanceStageTest, TheScoreCountsTheHitNotesAndOnlyThePopupsButtonEndsTheSta
   ASSERT_TRUE(h.stepUntil([&] {
     while (next < core.notes.size() && core.ResultOf(next) != ESuccessType::None) ++next;
     if (next < hitUpTo && core.notes[next].CurBit() - core.CurBit <= 0.1f) {
-      TapWorld(Lane(core.notes[next].lineIndex)->position());
+      Tap(Lane(core.notes[next].lineIndex)->position());
       ++lanePresses;
     }
     return dance->ScoreShown();
@@ -350,7 +297,7 @@ TEST_F(DanceStageTest, TheScoreCountsTheHitNotesAndOnlyThePopupsButtonEndsTheSta
 TEST_F(DanceStageTest, TheSongFollowsTheMusicSettings) {
   SoundManager::Instance()->MuteBGM();
   ASSERT_TRUE(h.stepUntil([&] { return dance->tutorialHand.get()->activeInHierarchy(); }, 30 * 3));
-  TapWorld(dance->tutorialHand.get()->position());
+  Tap(dance->tutorialHand.get()->position());
   const plat::PlayRecord* song = audio.lastPlay("Sound/Music/mangotwist");
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->volume, 0.0f);

@@ -10,11 +10,9 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/audio/AudioController.h"
-#include "app/audio/SoundManager.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
-#include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SwfSimpleAnimation.h"
 #include "app/games/guess_who/GuessWho.h"
@@ -22,19 +20,13 @@
 #include "app/games/guess_who/GuessWho_End.h"
 #include "app/games/guess_who/GuessWho_Jigsaw.h"
 #include "app/kits/JigsawPiece.h"
-#include "app/registry/AppRegistry.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/TypeRegistry.h"
-#include "platform/tween/TweenSystem.h"
-#include "tests/testkit/app/ShellTest.h"
+#include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
 
@@ -44,36 +36,13 @@ using Bramblecove::GuessWho_Animal;
 using Bramblecove::GuessWho_End;
 using Bramblecove::GuessWho_Jigsaw;
 
-class GuessWhoTestBase : public testkit::ShellTest {
+class GuessWhoTestBase : public testkit::GameSceneTest {
  protected:
-  plat::TweenSystem tweens{world()};
-  plat::AudioSystem audio{world()};
-  plat::PointerInput& input = plat::PointerInput::instance();
+  GuessWhoTestBase() : GameSceneTest(5) {}
 
-  GuessWhoTestBase() {
-    SoundManager::ResetForTests();
-    Sign::ResetForTests();
-    Nuvra::NuvraEffect::ResetForTests();
-    plat::Resources::setRoots(plat::Resources::defaultRoots());
-    Bramblecove::RegisterAllTypes(plat::types());
-    plat::Random::seed(5);
-  }
-  ~GuessWhoTestBase() override {
-    Nuvra::NuvraEffect::ResetForTests();
-    Sign::ResetForTests();
-    SoundManager::ResetForTests();
-  }
-
-  // Sounds started so far whose clip name contains part, in play order.
-  int Played(const std::string& part) const {
-    int n = 0;
-    for (const auto& p : audio.plays()) n += p.clip.find(part) != std::string::npos;
-    return n;
-  }
+  // Press, release and one more frame for the release to be handled.
   void Tap(plat::Vec3 at) {
-    input.pressAtWorld(plat::PointerKind::Touch, 1, at);
-    h.stepFrames(1);
-    input.releaseAtWorld(plat::PointerKind::Touch, 1, at);
+    GameSceneTest::Tap(at);
     h.stepFrames(1);
   }
   void Drag(plat::Vec3 from, plat::Vec3 to, int steps = 8) {
@@ -87,8 +56,6 @@ class GuessWhoTestBase : public testkit::ShellTest {
     input.releaseAtWorld(plat::PointerKind::Touch, 1, to);
     h.stepFrames(1);
   }
-  float Now() const { return static_cast<float>(h_world().time.time); }
-  plat::World& h_world() const { return const_cast<testkit::Headless&>(h).world(); }
 };
 
 // --- play order (stub stages) ---------------------------------------------
@@ -157,7 +124,6 @@ TEST_F(GuessWhoOrderTest, UnequalListsPlayOnlyTheMatchingPairs) {
 
 class GuessWhoSceneTest : public GuessWhoTestBase {
  protected:
-  plat::SceneLoader loader{world()};
   GuessWho* game = nullptr;
 
   void SetUp() override {
@@ -176,9 +142,9 @@ class GuessWhoSceneTest : public GuessWhoTestBase {
     const plat::Rect2 b = c->bounds();
     return {b.center().x, b.center().y, 0};
   }
-  int SignsUnder(const plat::SceneObject& parent) const {
+  int SignsUnder(const plat::SceneObject& parent) {
     std::vector<Sign*> signs;
-    h_world().findComponents(signs);
+    world().findComponents(signs);
     return static_cast<int>(std::count_if(signs.begin(), signs.end(), [&](Sign* s) { return s->object().parent() == &parent; }));
   }
   void WinQuiz() {
@@ -402,7 +368,7 @@ TEST_F(GuessWhoEndTest, ATapStartsOneActionThatReturnsToDancingAfterItsTime) {
 TEST_F(GuessWhoEndTest, TheEndingCompletesAtItsTimeWhateverTheChildDoes) {
   int completions = 0;
   end->complete.add([&] { ++completions; });
-  const float start = Now() - h_world().time.deltaTime;
+  const float start = Now() - world().time.deltaTime;
   std::size_t i = 0;
   while (Now() < start + end->gameEndTime - 0.2f) {
     Tap((i % 2 ? animals[i % 4] : characters[i % 2])->position());

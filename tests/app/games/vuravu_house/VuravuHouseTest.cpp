@@ -8,16 +8,12 @@
 #include "app/audio/AudioTrack.h"
 #include "app/audio/SoundManager.h"
 #include "app/core/DataInitializer.h"
-#include "app/effects/NuvraEffect.h"
 #include "app/games/vuravu_house/VuravuHouse.h"
 #include "app/games/vuravu_house/VuravuTutorial.h"
 #include "app/input/DragItem.h"
 #include "app/input/UserInput.h"
-#include "app/registry/AppRegistry.h"
 #include "platform/render/Sprite.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/SceneLoader.h"
-#include "tests/modules/popup_keyed/PopupFixture.h"
+#include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
 
@@ -27,19 +23,15 @@ using Type = VuravuHouse::EVuravuHousePropType;
 
 // The shipped house scene in a headless app world, played with one finger
 // through the real pointer source.
-class VuravuHouseTest : public popuptest::AppUiTest {
+class VuravuHouseTest : public testkit::GameUiSceneTest {
  protected:
   VuravuHouseTest() {
-    Nuvra::NuvraEffect::ResetForTests();
-    plat::Resources::setRoots(plat::Resources::defaultRoots());
-    Bramblecove::RegisterAllTypes(plat::types());
     Nuvra::Module::Core::DataInitializer::LoadTables();
     loader.loadNow("VuravuHouse_1");
     std::vector<VuravuHouse*> stages;
     world().findComponents(stages, true);
     house = stages.empty() ? nullptr : stages.front();
   }
-  ~VuravuHouseTest() override { Nuvra::NuvraEffect::ResetForTests(); }
 
   // Lets the stage start (its characters set off one a second).
   void Start() {
@@ -122,14 +114,8 @@ class VuravuHouseTest : public popuptest::AppUiTest {
       if (g.get() && g.get()->activeSelf()) out.push_back(g.get()->name());
     return out;
   }
-  int Played(const std::string& part) const {
-    int n = 0;
-    for (auto& p : audio.plays()) n += p.clip.find(part) != std::string::npos;
-    return n;
-  }
   bool DragItemShown() { return house->dragItem->object().activeSelf(); }
 
-  plat::SceneLoader loader{world()};
   VuravuHouse* house = nullptr;
   plat::Vec3 finger_{};
 };
