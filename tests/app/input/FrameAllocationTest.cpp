@@ -7,7 +7,7 @@
 #include "app/input/DragItem.h"
 #include "app/input/UserInput_Continuous.h"
 #include "tests/app/input/InputFixture.h"
-#include "tests/platform/physics/AllocationCounter.h"
+#include "tests/testkit/AllocationCounter.h"
 
 using namespace Nuvra::Module::Core;
 

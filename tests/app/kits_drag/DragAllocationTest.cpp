@@ -3,7 +3,7 @@
 #include "app/kits/DragGame_OneToOne.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/app/kits_drag/DragKitFixture.h"
-#include "tests/platform/physics/AllocationCounter.h"
+#include "tests/testkit/AllocationCounter.h"
 
 namespace kits_drag {
 namespace {

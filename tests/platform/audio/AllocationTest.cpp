@@ -1,46 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "tests/platform/audio/AudioFixtures.h"
+#include "tests/testkit/AllocationCounter.h"
 #include "tests/testkit/Headless.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts every allocation of this test program (all plain forms, so each
-// new is paired with its own delete).
-namespace {
-void* counted(std::size_t n) {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-void* operator new(std::size_t n) {
-  if (void* p = counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
 TEST(AudioAllocation, WarmFramesAndSourceCallsAllocateNothing) {
+  testalloc::start();
   testkit::Headless h;
   plat::AudioOptions quiet;
   quiet.record = false;
@@ -56,7 +25,7 @@ TEST(AudioAllocation, WarmFramesAndSourceCallsAllocateNothing) {
   }
   h.stepFrames(10);  // warm: every source has its voice, half of them have ended
 
-  const long before = gAllocations.load();
+  const long before = testalloc::count();
   ASSERT_GT(before, 0) << "the counting operator new is not in use";
   for (int frame = 0; frame < 30; ++frame) {
     h.world().time.advance(testkit::kFrame);
@@ -69,7 +38,7 @@ TEST(AudioAllocation, WarmFramesAndSourceCallsAllocateNothing) {
       if (!s->loop() && !s->isPlaying()) s->play();
     }
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(testalloc::stop() - before, 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/clip/ClipController.h"
 #include "platform/clip/FrameClip.h"
 #include "platform/clip/SkeletalFigure.h"
-#include "tests/platform/physics/AllocationCounter.h"
+#include "tests/testkit/AllocationCounter.h"
 #include "tests/testkit/Headless.h"
 
 namespace {

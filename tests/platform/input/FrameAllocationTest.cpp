@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/PointerInput.h"
-#include "tests/platform/physics/AllocationCounter.h"
+#include "tests/testkit/AllocationCounter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
-#include "tests/platform/physics/AllocationCounter.h"
+#include "tests/testkit/AllocationCounter.h"
 #include "tests/testkit/Headless.h"
 
 namespace {
