@@ -10,7 +10,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # A short fuzzing pass when clang and libFuzzer are installed
 # (bash tools/install-deps.sh --fuzz); fuzz/run runs them for longer. Before ctest, whose
 # summary closes the output.
-if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+# It builds the app a second time with clang, so machines under 4 cores leave
+# it to fuzz/run to keep the whole run short.
+if [ "$jobs" -lt 4 ]; then
+  echo "fuzzing skipped: $jobs cores (run bash fuzz/run for it)"
+elif command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   # A crash fails the run; a build that only clang refuses is reported and passed over.
   rc=0
   bash fuzz/run --seconds 3 --jobs "$jobs" || rc=$?
