@@ -1,46 +1,20 @@
 // The shipped app plays the whole game by itself, headless, in each language.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tests/testkit/app/AppBinary.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// <build>/tests/<program> -> <build>/app/bramblecove, unless BRAMBLE_BINARY_DIR says otherwise.
-fs::path Binary() {
-  if (const char* dir = std::getenv("BRAMBLE_BINARY_DIR")) return fs::path(dir) / "app" / "bramblecove";
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return self.parent_path().parent_path() / "app" / "bramblecove";
-}
 
 class CrocodileBusAutoplayTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CrocodileBusAutoplayTest, TheGameIsPlayedToTheEndAndBackToTheLobby) {
-  std::error_code ec;
-  if (Binary().empty() || !fs::exists(Binary(), ec)) GTEST_SKIP() << "the app binary is not built";
-  // Fixed arguments only; the language comes from this file's own list.
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 '" + Binary().string() +
-                          "' --headless --autoplay --fresh --game Bramblecove_CrocodileBus --lang " + GetParam() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
-  EXPECT_NE(out.find("autoplay: Bramblecove_CrocodileBus finished in"), std::string::npos)
-      << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
-  EXPECT_EQ(out.find("no player for stage"), std::string::npos);
+  if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app binary is not built";
+  const testkit::AppRun run = testkit::Autoplay("Bramblecove_CrocodileBus", GetParam());
+  EXPECT_TRUE(testkit::PlayedThrough(run, "Bramblecove_CrocodileBus"));
+  EXPECT_EQ(testkit::ErrorLines(run.out, "CrocodileBus"), std::vector<std::string>{}) << "none of the game's pictures, clips or sounds is missing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CrocodileBusAutoplayTest, ::testing::Values("ko", "en"));

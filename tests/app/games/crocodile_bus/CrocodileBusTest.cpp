@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/SoundManager.h"
 #include "app/core/GameController.h"
-#include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimation.h"
@@ -23,70 +21,31 @@
 #include "app/kits/CharacterMovement.h"
 #include "app/kits/InteractableObjectController.h"
 #include "app/kits/TeethGame.h"
-#include "app/registry/AppRegistry.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/clip/ClipController.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/TypeRegistry.h"
 #include "platform/render/Sprite.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
-#include "tests/testkit/app/ShellTest.h"
+#include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
 
 using namespace Nuvra::Module::Core;
 using namespace Bramblecove;
 
-class CrocodileBusTest : public testkit::ShellTest {
+class CrocodileBusTest : public testkit::GameSceneTest {
  protected:
-  plat::TweenSystem tweens{world()};
-  plat::AudioSystem audio{world()};
-  plat::PointerInput& input = plat::PointerInput::instance();
-  plat::SceneLoader loader{world()};
+  CrocodileBusTest() : GameSceneTest(13) {}
 
-  CrocodileBusTest() {
-    SoundManager::ResetForTests();
-    Sign::ResetForTests();
-    Nuvra::NuvraEffect::ResetForTests();
-    plat::Resources::setRoots(plat::Resources::defaultRoots());
-    RegisterAllTypes(plat::types());
-    plat::Random::seed(13);
-  }
-  ~CrocodileBusTest() override {
-    Nuvra::NuvraEffect::ResetForTests();
-    Sign::ResetForTests();
-    SoundManager::ResetForTests();
-  }
-
-  int Played(const std::string& part) const {
-    int n = 0;
-    for (const auto& p : audio.plays()) n += p.clip.find(part) != std::string::npos;
-    return n;
-  }
-  void Tap(plat::Vec3 at) {
-    input.pressAtWorld(plat::PointerKind::Touch, 1, at);
-    h.stepFrames(1);
-    input.releaseAtWorld(plat::PointerKind::Touch, 1, at);
-  }
   // Stages wait switched off until their turn, so inactive ones count.
   template <class T>
   T* Find() {
     std::vector<T*> all;
     world().findComponents(all, true);
     return all.empty() ? nullptr : all.front();
-  }
-  // Loads a scene and lets its controller start the first stage.
-  void Open(const std::string& scene) {
-    loader.loadNow(scene);
-    h.stepFrames(2);
   }
   // Taps the first living spawned thing that is on the screen; false when none is.
   bool TapOneOf(InteractableObjectController& spawner) {

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/SoundManager.h"
-#include "app/effects/NuvraEffect.h"
 #include "app/effects/ScoreTextUI.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
@@ -19,65 +17,22 @@
 #include "app/games/lesser_panda/LesserPanda_Move.h"
 #include "app/input/UserInput.h"
 #include "app/kits/InteractableObjectController.h"
-#include "app/registry/AppRegistry.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Sprite.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/TypeRegistry.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
-#include "tests/testkit/app/ShellTest.h"
+#include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
 
 using namespace Nuvra::Module::Core;
 using namespace Bramblecove;
 
-class LesserPandaTest : public testkit::ShellTest {
+class LesserPandaTest : public testkit::GameSceneTest {
  protected:
-  plat::TweenSystem tweens{world()};
-  plat::AudioSystem audio{world()};
-  plat::PointerInput& input = plat::PointerInput::instance();
-  plat::SceneLoader loader{world()};
+  LesserPandaTest() : GameSceneTest(21) {}
 
-  LesserPandaTest() {
-    SoundManager::ResetForTests();
-    Sign::ResetForTests();
-    Nuvra::NuvraEffect::ResetForTests();
-    plat::Resources::setRoots(plat::Resources::defaultRoots());
-    RegisterAllTypes(plat::types());
-    plat::Random::seed(21);
-  }
-  ~LesserPandaTest() override {
-    Nuvra::NuvraEffect::ResetForTests();
-    Sign::ResetForTests();
-    SoundManager::ResetForTests();
-  }
-
-  int Played(const std::string& part) const {
-    int n = 0;
-    for (const auto& p : audio.plays()) n += p.clip.find(part) != std::string::npos;
-    return n;
-  }
-  void Tap(plat::Vec3 at) {
-    input.pressAtWorld(plat::PointerKind::Touch, 1, at);
-    h.stepFrames(1);
-    input.releaseAtWorld(plat::PointerKind::Touch, 1, at);
-  }
-  template <class T>
-  T* Find() {
-    return world().findComponent<T>();
-  }
-  void Open(const std::string& scene) {
-    loader.loadNow(scene);
-    h.stepFrames(2);
-  }
-  float Now() { return static_cast<float>(world().time.time); }
   static plat::Vec3 Middle(const plat::SceneObject& o) {
     const plat::Rect2 b = o.get<plat::Collider>()->bounds();
     return {b.center().x, b.center().y, 0};
