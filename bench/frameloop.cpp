@@ -12,37 +12,13 @@
 
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
+#include "tests/testkit/AllocationCounter.h"
 
 namespace {
-std::atomic<long long> g_allocs{0};
-void* counted(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* countedAligned(std::size_t n, std::align_val_t a) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  const auto al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
+// Counting from static start-up on; the benchmarks read differences.
+const bool g_counting = (testalloc::start(), true);
+long long allocations() { return testalloc::count(); }
 }  // namespace
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -90,9 +66,9 @@ void measure(benchmark::State& state, plat::World& world) {
   for (int i = 0; i < 60; ++i) world.step(kFrame);  // warm: starts run, tables settle
   long long allocs = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load(std::memory_order_relaxed);
+    const long long a0 = allocations();
     world.step(kFrame);
-    allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+    allocs += allocations() - a0;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["ns_per_object"] =

@@ -14,34 +14,15 @@
 
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
+#include "tests/testkit/AllocationCounter.h"
 
 // ---------------------------------------------------------------- allocation count
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
 namespace {
-std::atomic<long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  const auto al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Counting from static start-up on; the benchmarks read differences.
+const bool g_counting = (testalloc::start(), true);
+long long allocations() { return testalloc::count(); }
+}  // namespace
 
 namespace {
 
@@ -151,11 +132,11 @@ void BM_PositionTweens(benchmark::State& state) {
   double mine = 0, base = 0, objects = 0;
   long long allocs = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load();
+    const long long a0 = allocations();
     auto t0 = Clock::now();
     w.step();
     auto t1 = Clock::now();
-    allocs += g_allocs.load() - a0;
+    allocs += allocations() - a0;
     floor.step(kFrame);
     auto t2 = Clock::now();
     objectFloor.step(kFrame);
@@ -188,7 +169,7 @@ void BM_PositionTweensPeer(benchmark::State& state) {
   double mine = 0, base = 0;
   long long allocs = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load();
+    const long long a0 = allocations();
     auto t0 = Clock::now();
     for (int i = 0; i < kTweens; ++i) {
       T& p = peers[i];
@@ -198,7 +179,7 @@ void BM_PositionTweensPeer(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(out.data());
     auto t1 = Clock::now();
-    allocs += g_allocs.load() - a0;
+    allocs += allocations() - a0;
     floor.step(kFrame);
     auto t2 = Clock::now();
     mine += seconds(t0, t1);
@@ -230,11 +211,11 @@ void BM_Sequences(benchmark::State& state) {
   double mine = 0, base = 0, objects = 0;
   long long allocs = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load();
+    const long long a0 = allocations();
     auto t0 = Clock::now();
     w.step();
     auto t1 = Clock::now();
-    allocs += g_allocs.load() - a0;
+    allocs += allocations() - a0;
     floor.step(kFrame);
     auto t2 = Clock::now();
     objectFloor.step(kFrame);
@@ -279,7 +260,7 @@ void BM_SequencesPeer(benchmark::State& state) {
   double mine = 0, base = 0;
   long long allocs = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load();
+    const long long a0 = allocations();
     auto t0 = Clock::now();
     for (int i = 0; i < kSequences; ++i) {
       T& p = peers[i];
@@ -293,7 +274,7 @@ void BM_SequencesPeer(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(out.data());
     auto t1 = Clock::now();
-    allocs += g_allocs.load() - a0;
+    allocs += allocations() - a0;
     floor.step(kFrame);
     auto t2 = Clock::now();
     mine += seconds(t0, t1);
@@ -315,13 +296,13 @@ void BM_CreateRunDestroy(benchmark::State& state) {
   long long allocs = 0;
   int completed = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load();
+    const long long a0 = allocations();
     auto t0 = Clock::now();
     for (int i = 0; i < kTweens; ++i)
       plat::moveTo(w.objects[i], targetOf(i), 0.1f).onComplete([&completed] { ++completed; });
     for (int f = 0; f < kLifeFrames; ++f) w.step();
     auto t1 = Clock::now();
-    allocs += g_allocs.load() - a0;
+    allocs += allocations() - a0;
     for (int i = 0; i < kTweens; ++i) floorItems.push_back({{0, 0, 0}, targetOf(i), {0, 0, 0}, 0, 0.1f});
     for (int f = 0; f < kLifeFrames; ++f) {
       for (PlainTween& t : floorItems) {
@@ -353,7 +334,7 @@ void BM_CreateRunDestroyPeer(benchmark::State& state) {
   double mine = 0, base = 0;
   long long allocs = 0;
   for (auto _ : state) {
-    const long long a0 = g_allocs.load();
+    const long long a0 = allocations();
     auto t0 = Clock::now();
     for (int i = 0; i < kTweens; ++i) {
       plat::Vec3 to = targetOf(i);
@@ -368,7 +349,7 @@ void BM_CreateRunDestroyPeer(benchmark::State& state) {
     }
     peers.clear();
     auto t1 = Clock::now();
-    allocs += g_allocs.load() - a0;
+    allocs += allocations() - a0;
     for (int i = 0; i < kTweens; ++i) floorItems.push_back({{0, 0, 0}, targetOf(i), {0, 0, 0}, 0, 0.1f});
     for (int f = 0; f < kLifeFrames; ++f) {
       for (PlainTween& t : floorItems) {

@@ -13,25 +13,13 @@
 #include "app/effects/SmoothSlider.h"
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
+#include "tests/testkit/AllocationCounter.h"
 
 namespace {
-std::atomic<long long> g_allocs{0};
-void* counted(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
+// Counting from static start-up on; the benchmarks read differences.
+const bool g_counting = (testalloc::start(), true);
+long long allocations() { return testalloc::count(); }
 }  // namespace
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,24 +56,24 @@ struct Bars {
 void BM_ChargingBars(benchmark::State& state) {
   Bars bars(true);
   long long frames = 0;
-  const long long before = g_allocs.load();
+  const long long before = allocations();
   for (auto _ : state) {
     bars.world.step(kFrame);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ChargingBars);
 
 void BM_PlainFillFloor(benchmark::State& state) {
   Bars bars(false);
   long long frames = 0;
-  const long long before = g_allocs.load();
+  const long long before = allocations();
   for (auto _ : state) {
     bars.world.step(kFrame);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_PlainFillFloor);
 
