@@ -35,6 +35,7 @@
 #include "modules/server/WebTextureCacheV2.h"
 #include "platform/http/HttpClient.h"
 #include "tests/modules/popup_server/StandinProcess.h"
+#include "tests/modules/server/ServerFixture.h"
 
 namespace serverpopuptest {
 
@@ -44,14 +45,7 @@ namespace Native = Nuvra::Module::Native;
 namespace Popup = Nuvra::Module::Popup;
 
 inline void resetPopupState() {
-  Core::BuildSettings::ResetForTests();
-  Core::GameManager::ResetForTests();
-  Core::ShellPorts::ResetForTests();
-  Native::NativeManager::ResetForTests();
-  Native::SystemBrowser::ResetForTests();
-  Server::ServerManagerV2::ResetForTests();
-  Server::ServerManager::ResetForTests();
-  Server::WebTextureCacheV2::ResetForTests();
+  servertest::resetAll();
   Popup::Lobby::ResetForTests();
   plat::setKeyValueStore(nullptr);
 }
