@@ -57,6 +57,10 @@ void AutoplayContext::advance() {
   std::size_t done = 0;
   for (const Step& s : steps_) {
     if (s.frame > frame_) break;
+    replay_.add(world_->time.frameCount);
+    replay_.add(static_cast<std::uint64_t>(s.kind));
+    replay_.add(s.screen.x);
+    replay_.add(s.screen.y);
     switch (s.kind) {
       case Kind::Down: input.touchDown(kFinger, s.screen); break;
       case Kind::Move: input.touchMove(kFinger, s.screen); break;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/autoplay/ReplayHash.h"
 #include "platform/core/Math.h"
 
 namespace plat {
@@ -35,6 +36,8 @@ class AutoplayContext {
   // Called once a frame by the driver: plays the gesture steps that are due.
   void advance();
   std::uint64_t gestures() const { return gestures_; }
+  // Every pointer event played, with its frame.
+  ReplayHash& replay() { return replay_; }
 
  private:
   enum class Kind { Down, Move, Up };
@@ -47,6 +50,7 @@ class AutoplayContext {
   std::vector<Step> steps_;
   int frame_ = 0;
   std::uint64_t gestures_ = 0;
+  ReplayHash replay_;
   static constexpr int kFinger = 9;  // well away from real fingers
 };
 

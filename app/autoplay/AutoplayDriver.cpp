@@ -85,6 +85,8 @@ void AutoplayDriver::afterFrame(plat::World&) {
   std::string scene = activeSceneName();
   if (scene != lastScene_) {
     lastScene_ = scene;
+    ctx_.replay().add(world_.time.frameCount);
+    ctx_.replay().add(scene);
     plat::Log::info("Autoplay in scene " + scene);
     if (inGame_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) leftLobby_ = true;
     settleFrames_ = kSettleFrames;
@@ -146,10 +148,12 @@ void AutoplayDriver::stepLobby() {
     EGameType g = options_.games[gameIndex_];
     std::uint64_t frames = world_.time.frameCount - gameStartFrame_;
     double seconds = world_.time.time - gameStartTime_;
-    char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time)",
-                  Nuvra::Module::Core::ToString(g).c_str(),
-                  static_cast<unsigned long long>(frames), seconds);
+    // The digest covers what was played since the previous line (the first: since the start).
+    char line[200];
+    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time), replay %s",
+                  Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
+                  ctx_.replay().hex().c_str());
+    ctx_.replay().reset();
     ++gameIndex_;
     if (gameIndex_ >= options_.games.size()) {
       finish(0, line);

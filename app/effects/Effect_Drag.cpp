@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
@@ -49,7 +50,7 @@ void Effect_Drag::onFrame() {
   const float d = std::fabs(_beginPos.x - pointer.x) + std::fabs(_beginPos.y - pointer.y);
   const int steps = static_cast<int>(d);
   _interval = steps <= 5 ? 0.08f : steps <= 7 ? 0.04f : 0.01f;
-  _distanceValue = std::max(1, static_cast<int>(d * 0.025f));
+  _distanceValue = std::max(1, plat::toIntClamped(d * 0.025f));
   if (_beginPos == plat::Vec2{0, 0}) _beginPos = pointer;
 
   if (!_createStatus) {

@@ -109,6 +109,10 @@ struct QuitInScene : plat::WorldSystem {
 
 int run(const CommandLine& cl) {
   namespace fs = std::filesystem;
+  // Last out of this function, after the engine and its requests are gone.
+  struct StopEmbeddedServer {
+    ~StopEmbeddedServer() { standin::StopEmbedded(); }
+  } stopEmbeddedServer;
   std::uint64_t seed = cl.seed ? *cl.seed : static_cast<std::uint64_t>(plat::wallClock().unixMs());
   plat::Random::seed(seed);
 
@@ -200,6 +204,16 @@ int run(const CommandLine& cl) {
 
   plat::Engine engine(cfg);
   plat::World& world = engine.world();
+  // A headless run reads time from its frames only, so the same seed plays the same run.
+  struct FrameClockWhileHeadless {
+    explicit FrameClockWhileHeadless(plat::Engine& e) : on(e.headless()) {
+      if (on) plat::setWallClock(std::make_shared<plat::FrameWallClock>(e.world().time));
+    }
+    ~FrameClockWhileHeadless() {
+      if (on) plat::setWallClock(nullptr);
+    }
+    bool on;
+  } frameClock(engine);
   plat::Log::info(std::string("Bramblecove ") + BRAMBLE_VERSION + " starting: " +
                   (engine.headless() ? "headless" : "window") + ", seed " + std::to_string(seed) +
                   (cl.frames >= 0 ? ", " + std::to_string(cl.frames) + " frames" : "") + ", data " + dataDir.string() +
@@ -207,6 +221,7 @@ int run(const CommandLine& cl) {
 
   // Facilities, in the order their systems should be made.
   auto& loader = engine.own<plat::SceneLoader>(world);
+  loader.waitForWorker = engine.headless();
   engine.own<plat::TweenSystem>(world);
   plat::AudioOptions audio;
   audio.output = engine.headless() ? plat::AudioOptions::Output::Null : plat::AudioOptions::Output::Device;

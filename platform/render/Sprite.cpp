@@ -182,10 +182,11 @@ void Sprite::draw(DrawList& out) {
           fy1 = std::max(fy1, c.y);
         }
       }
-      rx0 = std::max(0, static_cast<int>(std::floor(fx0)));
-      ry0 = std::max(0, static_cast<int>(std::floor(fy0)));
-      rx1 = std::min(src.w, static_cast<int>(std::ceil(fx1)));
-      ry1 = std::min(src.h, static_cast<int>(std::ceil(fy1)));
+      // No enabled mask leaves the box at its ±1e30 start: clamped, it is empty.
+      rx0 = std::max(0, floorToInt(fx0));
+      ry0 = std::max(0, floorToInt(fy0));
+      rx1 = std::min(src.w, ceilToInt(fx1));
+      ry1 = std::min(src.h, ceilToInt(fy1));
     }
     mc.region = {rx0, ry0, std::max(0, rx1 - rx0), std::max(0, ry1 - ry0)};
     if (!mc.region.empty()) {
@@ -202,7 +203,7 @@ void Sprite::draw(DrawList& out) {
           bool covered = false;
           for (const auto& k : mc.keys) {
             Vec2 mpx = k.toMask.apply(centre);
-            if (k.pic->alphaAt(static_cast<int>(std::floor(mpx.x)), static_cast<int>(std::floor(mpx.y))) >
+            if (k.pic->alphaAt(floorToInt(mpx.x), floorToInt(mpx.y)) >
                 k.cutoff * 255.0f) {
               covered = true;
               break;

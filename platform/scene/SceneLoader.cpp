@@ -46,7 +46,9 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(const std::string& na
   *op->progress_ = 0.05f;
   // The worker only reads and parses; it must not hold the operation, whose
   // future would then be destroyed on the worker itself.
-  op->parsed_ = std::async(std::launch::async, [name, progress = op->progress_] { return readScene(name, progress.get()); });
+  // A waiting loader's progress moves on the main thread only, so what a frame reads of it is the same every run.
+  std::shared_ptr<std::atomic<float>> progress = waitForWorker ? nullptr : op->progress_;
+  op->parsed_ = std::async(std::launch::async, [name, progress] { return readScene(name, progress.get()); });
   pending_.push_back(op);
   return op;
 }
@@ -84,7 +86,7 @@ void SceneLoader::beforeFrame(World&) {
   for (std::size_t i = 0; i < pending_.size();) {
     std::shared_ptr<SceneLoadOperation> op = pending_[i];
     if (!op->desc_) {
-      if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      if (!waitForWorker && op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         ++i;
         continue;
       }

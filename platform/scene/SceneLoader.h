@@ -19,7 +19,8 @@ class SceneLoader;
 class SceneLoadOperation {
  public:
   // 0..1. While activation is held back it stops at 0.9 once the scene is
-  // ready; it reaches 1 when the scene is live.
+  // ready; it reaches 1 when the scene is live. While the loader waits for its
+  // worker, it moves only at frame boundaries.
   float progress() const { return progress_->load(); }
   // True once the scene is live (or the load failed).
   bool isDone() const { return done_; }
@@ -78,6 +79,11 @@ class SceneLoader : public WorldSystem {
   // Assets fetched per frame before a load reports itself ready (pictures are
   // decoded on the main thread, so spread over frames).
   std::size_t preloadsPerFrame = 4;
+  // Set: the frame after a load starts waits for its worker, so the load ends
+  // at the same frame on every run (headless runs, replays, tests). Clear: a
+  // window keeps drawing while the file is read and takes the result at the
+  // first frame it is ready.
+  bool waitForWorker = true;
 
   // A failed background load throws its SceneError from here, on the main
   // thread, out of World::step: a broken scene stops the app with its message.

@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 // The game the lobby is asked to open (the shortest to play).
 constexpr const char* kGame = "GuessWho";
 
-fs::path sourceDir() {
-  const char* s = std::getenv("BRAMBLE_SOURCE_DIR");
-  return s ? fs::path(s) : fs::path(".");
-}
+fs::path sourceDir() { return BRAMBLE_SOURCE_ROOT; }
 
 // The shipped settings with a short request time-out, so a server that drips
 // its answer is given up on quickly (the time-out is the setting under test).

@@ -66,6 +66,27 @@ TEST_F(LoaderTest, ActivationAllowedBeforeTheSceneIsReadyHappensAsSoonAsItIs) {
   EXPECT_EQ(events, std::vector<std::string>{"loaded Other"});
 }
 
+TEST_F(LoaderTest, ALoadEndsAtTheFrameAfterItStartsHoweverLongItsWorkerTakes) {
+  // Each round races a fresh worker against the next frame; the loader waits for it.
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    auto op = loader.loadAsync(round % 2 ? "Other" : "AllKinds");
+    EXPECT_FLOAT_EQ(op->progress(), 0.05f) << "the worker's own steps are not seen";
+    op->allowActivation = true;
+    h.stepFrames(1);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+  }
+}
+
+TEST_F(LoaderTest, AWindowsLoaderTakesTheResultWhenReadyWithoutWaiting) {
+  loader.waitForWorker = false;
+  auto op = loader.loadAsync("Other");
+  op->allowActivation = true;
+  ASSERT_TRUE(h.stepUntil([&] { return op->isDone(); }, 1'000'000));
+  EXPECT_NE(world().findObject("OtherRoot"), nullptr);
+}
+
 TEST_F(LoaderTest, AssetsNothingHoldsAreFreedAfterALoad) {
   loader.loadNow("Small");
   ASSERT_TRUE(Resources::isCached<TextAsset>("Xml/hello"));
