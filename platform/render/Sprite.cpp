@@ -182,11 +182,12 @@ void Sprite::draw(DrawList& out) {
           fy1 = std::max(fy1, c.y);
         }
       }
-      // No enabled mask leaves the box at its ±1e30 start: clamped, it is empty.
-      rx0 = std::max(0, floorToInt(fx0));
-      ry0 = std::max(0, floorToInt(fy0));
-      rx1 = std::min(src.w, ceilToInt(fx1));
-      ry1 = std::min(src.h, ceilToInt(fy1));
+      // Clamped to the source before any difference is taken: with no enabled
+      // mask the box is still at its ±1e30 start, and comes out empty.
+      rx0 = std::clamp(floorToInt(fx0), 0, src.w);
+      ry0 = std::clamp(floorToInt(fy0), 0, src.h);
+      rx1 = std::clamp(ceilToInt(fx1), 0, src.w);
+      ry1 = std::clamp(ceilToInt(fy1), 0, src.h);
     }
     mc.region = {rx0, ry0, std::max(0, rx1 - rx0), std::max(0, ry1 - ry0)};
     if (!mc.region.empty()) {

@@ -194,9 +194,10 @@ TEST_F(ContentFiles, ScenesAndTemplatesNameOnlyWhatExists) {
       const plat::Json fields = c.value("fields", plat::Json::object());
       const std::string type = c.value("type", "");
       if (fields.contains("activatorKey")) keys.insert(fields["activatorKey"].get<std::string>());
-      if (type == "TextByLanguage" && fields.contains("key"))
+      if (type == "TextByLanguage" && fields.contains("key")) {
         EXPECT_TRUE(words.count(fields["key"].get<std::string>()))
             << rel << " object " << path << " shows the word key \"" << fields["key"] << "\", not in Xml/words.xml";
+      }
       eachCallback(fields, [&](const plat::Json& cb) {
         if (cb.value("component", "") == "AudioController" && cb.contains("arg") && cb["arg"].is_string())
           played.emplace_back(path, cb["arg"].get<std::string>());

@@ -69,5 +69,18 @@ TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
   fs::remove_all(dir);
 }
 
+TEST(HostileServer, QuittingWhileTheServerHoldsItsAnswerStopsItAndExitsCleanly) {
+  // "slow" holds the start-up answer, so every quit meets the request in flight
+  // on the server's threads; the sanitizer build stops at any use after free.
+  for (int frames : {1, 2, 3, 4, 6, 9, 14, 20, 30, 45}) {
+    SCOPED_TRACE(frames);
+    AppRun run = runApp("--headless --fresh --seed 7 --frames " + std::to_string(frames) + " --server embedded:slow", 60);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(run.contains("init/v2/")) << "the start-up request was sent\n" << run.out;
+    EXPECT_TRUE(run.contains("stopping after " + std::to_string(frames) + " frames")) << run.out;
+    EXPECT_FALSE(run.contains("runtime error:") || run.contains("Sanitizer")) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace robustness

@@ -211,8 +211,9 @@ TEST_F(NoticeSequenceTest, AffiliateEventsAreDueWhenNewRestampedOrStrictlyPastTh
     r.event_info = {event(c.fixDate)};
     EXPECT_EQ(NoticeSequence::GetShowAffiliateList(&r, now).size(), c.due ? 1u : 0u);
     EXPECT_EQ(store.getString("affilate_reset_time_key_k"), std::to_string(c.fixDate));
-    if (!c.storedStamp || std::to_string(c.fixDate) != c.storedStamp)
+    if (!c.storedStamp || std::to_string(c.fixDate) != c.storedStamp) {
       EXPECT_FALSE(store.hasKey("affilate_last_show_time_k")) << "a new stamp forgets the last showing";
+    }
   }
 
   // The notice: strictly more than popup_period hours since the last one.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,42 @@ TEST_F(RenderTest, MaskShowsSpriteOnlyInsideAndActsOnlyInItsGroup) {
   h.stepFrames(1);
   EXPECT_TRUE(colourIs(at({3.5f, 0}), kBg));
   EXPECT_TRUE(colourIs(at({4.5f, 0}), kBg));
+}
+
+TEST_F(RenderTest, SpritesAndMasksAtNanOrHugeTransformsDrawNothingElseWrongAndDoNotCrash) {
+  // A mask or a sprite thrown to NaN or far beyond any pixel (a broken tween,
+  // a physics body flung away): the pixel boxes are clamped, not cast raw.
+  struct Case {
+    const char* what;
+    Vec3 maskPos, maskScale, imgPos;
+  };
+  const float nan = std::nanf(""), huge = 1e30f;
+  const Case cases[] = {
+      {"mask at NaN", {nan, nan, 0}, {1, 1, 1}, {0, 0, 0}},
+      {"mask far away", {huge, -huge, 0}, {1, 1, 1}, {0, 0, 0}},
+      {"mask scaled to nothing", {0, 0, 0}, {0, 0, 1}, {0, 0, 0}},
+      {"mask scaled past every int", {0, 0, 0}, {huge, huge, 1}, {0, 0, 0}},
+      {"sprite at NaN", {0, 0, 0}, {1, 1, 1}, {nan, nan, 0}},
+      {"sprite far away", {0, 0, 0}, {1, 1, 1}, {-huge, huge, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* root = world().createObject("piece");
+    root->add<SortingGroup>();
+    SceneObject* m = world().createObject("mask", root);
+    m->setLocalPosition(c.maskPos);
+    m->setLocalScale(c.maskScale);
+    m->add<SpriteMask>(solid(100, 100, Color{1, 1, 1, 1}));
+    Sprite* img = sprite("img", solid(100, 100, kRed), c.imgPos, root);
+    img->maskInteraction = MaskInteraction::VisibleInsideMask;
+    Sprite* plain = sprite("plain", solid(100, 100, kGreen), c.imgPos);
+    h.stepFrames(1);
+    EXPECT_TRUE(colourIs(at({4, 2}), kBg)) << "nothing smeared across the view";
+    world().destroyImmediate(root);
+    world().destroyImmediate(&plain->object());
+  }
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({0, 0}), kBg));
 }
 
 TEST_F(RenderTest, MasksOfOneGroupUniteAndACustomRangeLimitsThem) {
@@ -558,7 +595,9 @@ TEST(SortingLayersTest, ConfigFileGivesTheOrderAndBadInputFallsBack) {
     h.log().lines.clear();
     EXPECT_EQ(SortingLayers::loadFile(dir / "l.json"), c.ok);
     EXPECT_EQ(h.log().errorCount(), c.ok ? 0u : 1u);
-    if (c.ok) EXPECT_EQ(SortingLayers::value("Front"), 2);
+    if (c.ok) {
+      EXPECT_EQ(SortingLayers::value("Front"), 2);
+    }
     EXPECT_TRUE(SortingLayers::has("Default"));
   }
   h.log().lines.clear();

@@ -107,7 +107,9 @@ TEST_F(FindTest, EachFindFillsAFifthTheFifthWinsAndTheStageEndsFiveSecondsLater)
     h.stepSeconds(0.4f);
     EXPECT_NEAR(find->slider->Value(), 0.2f * static_cast<float>(i + 1), 1e-4f) << "find " << i + 1;
     EXPECT_EQ(find->appearCount, static_cast<int>(i + 1));
-    if (i + 1 < all.size()) EXPECT_FALSE(find->IsComplete());
+    if (i + 1 < all.size()) {
+      EXPECT_FALSE(find->IsComplete());
+    }
   }
   const float won = Now() - 0.4f;
   EXPECT_EQ(Played("panda_howl"), 0);
