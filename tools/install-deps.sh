@@ -2,6 +2,7 @@
 # Installs the Debian packages the build, the tests and the content pipeline need.
 # Idempotent: only missing packages are installed.
 #   --fuzz   also the fuzzing tools (clang with libFuzzer; large, so optional)
+#   --clang  also clang with libc++, for the clang leg of tools/matrix.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -14,9 +15,12 @@ PACKAGES=(
   python3
 )
 
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    --clang) PACKAGES+=(clang libc++-14-dev libc++abi-14-dev) ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

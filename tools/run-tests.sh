@@ -55,7 +55,10 @@ failed=()
 for preset in release dev; do
   if [ -n "$only" ] && [ "$only" != "$preset" ]; then continue; fi
   echo "== tests: $preset"
-  ctest --preset "$preset" -j "$jobs" "${ctest_args[@]}" || failed+=("$preset")
+  # The slow whole-app runs (replays) once, in the build users run.
+  skip=()
+  if [ "$preset" = dev ]; then skip=(-LE slow); fi
+  ctest --preset "$preset" -j "$jobs" "${skip[@]}" "${ctest_args[@]}" || failed+=("$preset")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "run-tests.sh: tests failed in: ${failed[*]}" >&2

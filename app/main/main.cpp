@@ -31,6 +31,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/http/HttpClient.h"
 #include "platform/input/PointerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSurface.h"
@@ -220,8 +221,12 @@ int run(const CommandLine& cl) {
                   (cl.contentDir ? ", content " + *cl.contentDir : ""));
 
   // Facilities, in the order their systems should be made.
+  // Headless, loads and the server's answers end at fixed frames, so a run can be replayed.
   auto& loader = engine.own<plat::SceneLoader>(world);
   loader.waitForWorker = engine.headless();
+  plat::HttpSettings http;
+  http.waitForAnswers = engine.headless();
+  engine.own<plat::HttpClient>(world, http);
   engine.own<plat::TweenSystem>(world);
   plat::AudioOptions audio;
   audio.output = engine.headless() ? plat::AudioOptions::Output::Null : plat::AudioOptions::Output::Device;

@@ -124,6 +124,7 @@ HttpRequestPtr HttpClient::send(HttpMethod method, std::string url, std::string 
   r->postBody_ = std::move(body);
   r->callback_ = std::move(done);
   r->cap_ = opt.maxResponseBytes ? opt.maxResponseBytes : settings_.maxResponseBytes;
+  r->sent_ = ++sent_;
   const long timeout = opt.timeoutMs > 0 ? opt.timeoutMs : settings_.timeoutMs;
 
   CURL* e = curl_easy_init();
@@ -229,6 +230,10 @@ void HttpClient::poll() {
     CURLM* m = static_cast<CURLM*>(multi_);
     int running = 0;
     curl_multi_perform(m, &running);
+    while (settings_.waitForAnswers && running > 0) {
+      curl_multi_poll(m, nullptr, 0, 100, nullptr);
+      curl_multi_perform(m, &running);
+    }
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -246,6 +251,9 @@ void HttpClient::poll() {
   // Callbacks may start new requests; they land in active_, never in the list being delivered.
   std::vector<HttpRequestPtr> deliver;
   deliver.swap(finished_);
+  if (settings_.waitForAnswers)
+    std::sort(deliver.begin(), deliver.end(),
+                     [](const HttpRequestPtr& a, const HttpRequestPtr& b) { return a->sent_ < b->sent_; });
   for (auto& r : deliver) {
     HttpCallback cb = std::move(r->callback_);
     r->callback_ = {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ struct HttpSettings {
   int timeoutMs = 15000;
   std::size_t maxResponseBytes = 8u << 20;
   int maxRedirects = 3;
+  // Set: each frame's step waits until every request sent before it has its
+  // answer (or its time-out), and delivers them in the order they were sent,
+  // so a run against the same server gets its answers at the same frames
+  // (headless runs, replays). Clear: answers come at the first frame they are in.
+  bool waitForAnswers = false;
 };
 
 // Per-request overrides; zero keeps the client's setting.
@@ -71,6 +77,7 @@ class HttpRequest {
   HttpResult result_;
   HttpCallback callback_;
   std::size_t cap_ = 0;
+  std::uint64_t sent_ = 0;  // order of sending
   std::string url_;
   std::string postBody_;
   void* easy_ = nullptr;
@@ -129,6 +136,7 @@ class HttpClient : public WorldSystem {
   void* multi_ = nullptr;
   std::vector<HttpRequestPtr> active_;
   std::vector<HttpRequestPtr> finished_;  // scratch, reserved
+  std::uint64_t sent_ = 0;
 };
 
 }  // namespace plat

@@ -70,14 +70,16 @@ TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
 }
 
 TEST(HostileServer, QuittingWhileTheServerHoldsItsAnswerStopsItAndExitsCleanly) {
-  // "slow" holds the start-up answer, so every quit meets the request in flight
-  // on the server's threads; the sanitizer build stops at any use after free.
-  for (int frames : {1, 2, 3, 4, 6, 9, 14, 20, 30, 45}) {
-    SCOPED_TRACE(frames);
-    AppRun run = runApp("--headless --fresh --seed 7 --frames " + std::to_string(frames) + " --server embedded:slow", 60);
+  // "slow" holds the start-up answer; the request goes out in the first frame
+  // and a headless run waits for answers only from the next, so each quit
+  // meets it on the server's threads, wherever they are in reading it. The
+  // sanitizer build stops at any use after free.
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    AppRun run = runApp("--headless --fresh --seed 7 --frames 1 --server embedded:slow", 60);
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_TRUE(run.contains("init/v2/")) << "the start-up request was sent\n" << run.out;
-    EXPECT_TRUE(run.contains("stopping after " + std::to_string(frames) + " frames")) << run.out;
+    EXPECT_TRUE(run.contains("stopping after 1 frames")) << run.out;
     EXPECT_FALSE(run.contains("runtime error:") || run.contains("Sanitizer")) << run.out;
   }
 }
