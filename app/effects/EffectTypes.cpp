@@ -3,6 +3,7 @@
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Drag.h"
+#include "app/effects/Effect_Praise.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "app/effects/Guide_Cut.h"
 #include "app/effects/Guide_HandClick.h"
@@ -29,6 +30,11 @@ void RegisterEffectTypes(plat::TypeRegistry& r) {
       .field("effectSprites", &Effect_Click::effectSprites)
       .field("effAudClip", &Effect_Click::effAudClip)
       .method("Play", &Effect_Click::Play);
+  r.component<Effect_Praise>("Effect_Praise")
+      .field("korSprite", &Effect_Praise::korSprite)
+      .field("engSprite", &Effect_Praise::engSprite)
+      .field("korClip", &Effect_Praise::korClip)
+      .field("engClip", &Effect_Praise::engClip);
   r.component<Effect_Drag>("Effect_Drag").field("_curSprite", &Effect_Drag::_curSprite);
 
   r.component<Guide>("Guide").field("loopOnAwake", &Guide::loopOnAwake).field("awakeDelay", &Guide::awakeDelay);
