@@ -240,7 +240,7 @@ void CrocodileBus_Bat::GatherLights(float during) {
     light->sortingOrder = DARK_ORDER + 1;
     light->color.a = 0;
     plat::SceneObject* l = &light->object();
-    const float size = plat::Random::range(2.4f, 3.4f);
+    const float size = plat::Random::range(0.7f, 1.1f);
     l->setLocalScale({size, size, 1});
     plat::ObjectRef ref(l);
     plat::sequence()
