@@ -9,6 +9,7 @@
 #include "app/effects/Guide_HandClick.h"
 #include "app/effects/Guide_HandDrag.h"
 #include "app/effects/Guide_HandRub.h"
+#include "app/effects/IdleHandGuide.h"
 #include "app/effects/RenderObject.h"
 #include "app/effects/SimpleSwfAnimationSwitcher.h"
 #include "app/effects/SwfFrameEvents.h"
@@ -76,6 +77,20 @@ void RegisterEffectTypes(plat::TypeRegistry& r) {
       .field("moveEndDelay", &Guide_Cut::moveEndDelay)
       .method("Play", &Guide_Cut::Play)
       .method("PlayLoop", &Guide_Cut::PlayLoop);
+
+  r.enumeration<IdleHandGuide::EGesture>("EHandGesture", {{"Tap", IdleHandGuide::EGesture::Tap},
+                                                                     {"Steer", IdleHandGuide::EGesture::Steer}});
+  r.component<IdleHandGuide>("IdleHandGuide")
+      .field("hand", &IdleHandGuide::hand)
+      .field("target", &IdleHandGuide::target)
+      .field("targetParent", &IdleHandGuide::targetParent)
+      .field("offset", &IdleHandGuide::offset)
+      .field("fingertip", &IdleHandGuide::fingertip)
+      .field("gesture", &IdleHandGuide::gesture)
+      .field("steerDistance", &IdleHandGuide::steerDistance)
+      .field("idleTime", &IdleHandGuide::idleTime)
+      .field("againTime", &IdleHandGuide::againTime)
+      .field("tapTime", &IdleHandGuide::tapTime);
 
   r.component<SwfSimpleAnimation>("SwfSimpleAnimation")
       .field("animName", &SwfSimpleAnimation::animName)
