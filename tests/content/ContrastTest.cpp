@@ -25,8 +25,7 @@ using nlohmann::json;
 namespace {
 
 fs::path contentDir() {
-  const char* src = std::getenv("BRAMBLE_SOURCE_DIR");
-  return fs::path(src ? src : ".") / "content";
+  return fs::path(BRAMBLE_SOURCE_ROOT) / "content";
 }
 
 std::optional<plat::Color> colourOf(const json& v) {
