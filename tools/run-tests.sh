@@ -25,7 +25,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 cmake --preset release -DBRAMBLE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --preset dev -DBRAMBLE_WARNINGS_AS_ERRORS=ON -DBRAMBLE_CONTENT_BUILD_DIR="$PWD/build/release" >/dev/null
+# Benchmarks measure the release build; under the sanitizers they would only cost build time.
+cmake --preset dev -DBRAMBLE_WARNINGS_AS_ERRORS=ON -DBRAMBLE_CONTENT_BUILD_DIR="$PWD/build/release" \
+  -DBRAMBLE_BUILD_BENCH=OFF >/dev/null
 if [ "$only" != dev ]; then
   cmake --build --preset release -j "$jobs"
 fi
