@@ -41,7 +41,8 @@ WindowSurface::WindowSurface(const WindowOptions& o) {
   adopt(r);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(r, &info);
-  Log::info(std::string("renderer: ") + (info.name ? info.name : "?"));
+  Log::info(std::string("renderer: ") + (info.name ? info.name : "?") +
+            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
 }
 
 WindowSurface::~WindowSurface() {
