@@ -30,7 +30,9 @@ class Installed : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "elsewhere");
     const fs::path build = testkit::AppBinary().parent_path().parent_path();
-    install_ = Shell(std::string(BRAMBLE_CMAKE_COMMAND) + " --install " + Quote(build) + " --strip --prefix " + Quote(prefix()));
+    // Every install rule is desktop/'s: its script alone is what cmake --install runs of it.
+    install_ = Shell(std::string(BRAMBLE_CMAKE_COMMAND) + " -DCMAKE_INSTALL_PREFIX=" + Quote(prefix()) +
+                     " -DCMAKE_INSTALL_DO_STRIP=1 -P " + Quote(build / "desktop/cmake_install.cmake"));
   }
   static void TearDownTestSuite() {
     std::error_code ec;
