@@ -161,7 +161,7 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   h.stepSeconds(1.0f);
   Tap(animal);
   EXPECT_FALSE(quiz->isHintShowing) << "the intro ignores taps";
-  EXPECT_EQ(Played("_cry"), 0);
+  EXPECT_EQ(Played("Sfx/cry_"), 0);
   // The items are still invisible: dragging one does nothing either.
   DragItem* right = quiz->dragGame->curDraggableItems[0].get();
   Drag(right->object().position(), animal);
@@ -172,16 +172,16 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   Tap(animal);
   const float shown = Now();
   EXPECT_TRUE(quiz->isHintShowing);
-  EXPECT_EQ(Played("_cry"), 1);
+  EXPECT_EQ(Played("Sfx/cry_"), 1);
   Tap(animal);
   h.stepSeconds(shown + 5.2f - Now());
   Tap(animal);
-  EXPECT_EQ(Played("_cry"), 1) << "taps while the bubble is up or fading do nothing";
+  EXPECT_EQ(Played("Sfx/cry_"), 1) << "taps while the bubble is up or fading do nothing";
 
   h.stepSeconds(shown + 5.5f - Now());
   EXPECT_FALSE(quiz->isHintShowing);
   Tap(animal);
-  EXPECT_EQ(Played("_cry"), 2) << "after 5.4 s the animal can be tapped again";
+  EXPECT_EQ(Played("Sfx/cry_"), 2) << "after 5.4 s the animal can be tapped again";
 }
 
 TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) {
