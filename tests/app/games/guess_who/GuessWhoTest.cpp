@@ -272,13 +272,21 @@ TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
            last.begin();
   };
   EXPECT_LT(at("complete_tovik"), at("guess_snap"));
-  EXPECT_LT(at("complete_brell"), at("guess_snap"));
+  EXPECT_EQ(at("complete_brell"), static_cast<long>(last.size())) << "Brell waits for Tovik to finish";
   EXPECT_LT(at("guess_correct"), at("guess_snap"));
   EXPECT_LT(at("guess_snap"), static_cast<long>(last.size()));
   EXPECT_EQ(Played("guess_snap"), pieces);
 
   h.stepSeconds(GuessWho_Jigsaw::COMPLETE_DELAY - 0.5f);
   EXPECT_FALSE(turn->IsComplete());
+  const plat::PlayRecord* tovik = nullptr;
+  const plat::PlayRecord* brell = nullptr;
+  for (const plat::PlayRecord& r : audio.plays()) {
+    if (r.clip.find("complete_tovik") != std::string::npos) tovik = &r;
+    if (r.clip.find("complete_brell") != std::string::npos) brell = &r;
+  }
+  ASSERT_TRUE(tovik && brell) << "both friends praise the finished puzzle";
+  EXPECT_GE(brell->startTime, tovik->stopTime) << "one after the other, not over each other";
   h.stepSeconds(0.5f);
   EXPECT_TRUE(turn->IsComplete());
   ASSERT_NE(Quiz(), nullptr) << "the next animal's quiz";
