@@ -32,10 +32,10 @@ en_pace() {
 # words (in 10 ms) that gives the phrase its breath.
 ko_args() {
   case "$1" in
-    narrator) echo "-v ko+f2 -p 48 -s 128 -g 2" ;;
-    tovik)    echo "-v ko+f5 -p 50 -s 140 -g 1" ;;
-    brell)    echo "-v ko+f4 -p 55 -s 132 -g 2" ;;
-    oskit)    echo "-v ko+f5 -p 60 -s 142 -g 1" ;;
+    narrator) echo "-v ko+f2 -p 48 -s 142 -g 2" ;;
+    tovik)    echo "-v ko+f5 -p 50 -s 158 -g 1" ;;
+    brell)    echo "-v ko+f4 -p 55 -s 150 -g 2" ;;
+    oskit)    echo "-v ko+f5 -p 60 -s 160 -g 1" ;;
   esac
 }
 

@@ -45,13 +45,32 @@ bool parseWave(const std::string& w, Wave& out) {
   return true;
 }
 
-double osc(Wave w, double phase, Rng& rng) {
+// Smooths a unit step at phase 0 over one sample on each side (dt = cycles
+// per sample), so square and saw waves do not alias into a hiss of mirrored
+// harmonics.
+double polyBlep(double p, double dt) {
+  if (dt <= 0) return 0;
+  if (p < dt) {
+    p /= dt;
+    return p + p - p * p - 1;
+  }
+  if (p > 1 - dt) {
+    p = (p - 1) / dt;
+    return p * p + p + p + 1;
+  }
+  return 0;
+}
+
+double osc(Wave w, double phase, Rng& rng, double dt = 0) {
   double p = phase - std::floor(phase);
   switch (w) {
     case Wave::Sine: return std::sin(2 * kPi * p);
-    case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
+    case Wave::Square: {
+      double q = p + 0.5 - std::floor(p + 0.5);
+      return 0.6 * ((p < 0.5 ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(q, dt));
+    }
     case Wave::Triangle: return 4 * std::fabs(p - 0.5) - 1;
-    case Wave::Saw: return (2 * p - 1) * 0.6;
+    case Wave::Saw: return 0.6 * ((2 * p - 1) - polyBlep(p, dt));
     case Wave::Noise: return rng.next();
     case Wave::Bell:
       return 0.6 * std::sin(2 * kPi * p) + 0.25 * std::sin(2 * kPi * 2.76 * phase) + 0.15 * std::sin(2 * kPi * 5.4 * phase);
@@ -128,7 +147,7 @@ void renderTone(std::vector<float>& buf, double startSec, double lengthSec, Wave
         if (colour.vibratoSemis > 0)
           f *= std::pow(2.0, colour.vibratoSemis / 12.0 * std::sin(2 * kPi * colour.vibratoHz * t));
         phase += f / kRate;
-        s = osc(wave, phase, rng);
+        s = osc(wave, phase, rng, f / kRate);
         if (vowel) {
           const double a = r1.run(s, colour.f1 + (colour.f1to - colour.f1) * k, 90);
           const double b = r2.run(s, colour.f2 + (colour.f2to - colour.f2) * k, 130);
