@@ -24,11 +24,14 @@ const char* CommandLine::usage() {
   return "usage: bramblecove [options]\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
-         "  --headless             run without a window (also when there is no display)\n"
+         "  --headless             run without a window: no frame cap, a fixed frame time\n"
+         "                         (chosen by itself without a display when the run has an\n"
+         "                         end: --frames, --autoplay, --monkey or --quit-in-*)\n"
          "  --frames N             run N frames, then exit\n"
          "  --windowed             open in a window\n"
          "  --fullscreen           open fullscreen (F11 or Alt+Enter toggles)\n"
          "  --software-renderer    draw with the software renderer\n"
+         "  --mute                 play no sound (the sound device is not opened)\n"
          "  --screenshots DIR      folder for screenshots (F12, or every N-th headless frame)\n"
          "  --screenshot-every N   headless: save every N-th frame to the screenshots folder\n"
          "  --data DIR             folder of the user's data (default $XDG_DATA_HOME/bramblecove)\n"
@@ -47,6 +50,9 @@ const char* CommandLine::usage() {
          "                         multi-touch across every scene in turn (with --seed S);\n"
          "                         with --autoplay the games are played afterwards\n"
          "  --store-churn          rewrite two store keys every frame (crash tests)\n"
+         "  --record-audio FILE    play on the null device and write what it mixed to FILE\n"
+         "                         (16-bit stereo WAV) and every sound started, with its\n"
+         "                         start and end, to FILE.plays.tsv\n"
          "  --frame-costs FILE     headless, drawing every frame: per-frame logic, drawing,\n"
          "                         bare-SDL2 floor and allocations into FILE (benchmarks)\n"
          "  --quit-in-lobby        quit once the lobby's first frame is drawn (start-up benchmark)\n"
@@ -93,7 +99,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
-               arg == "--store-churn" || arg == "--quit-in-lobby") {
+               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -104,6 +110,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--skip-intro") c.skipIntro = true;
       if (arg == "--store-churn") c.storeChurn = true;
       if (arg == "--quit-in-lobby") c.quitInLobby = true;
+      if (arg == "--mute") c.mute = true;
     } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every" || arg == "--loops" ||
                arg == "--monkey") {
       if (!value(v)) return fail(arg + " needs a number");
@@ -118,7 +125,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--loops") c.loops = static_cast<int>(n);
       if (arg == "--monkey") c.monkey = n;
     } else if (arg == "--data" || arg == "--content" || arg == "--scene" || arg == "--screenshots" || arg == "--server" ||
-               arg == "--settings" || arg == "--frame-costs" || arg == "--quit-in-scene") {
+               arg == "--settings" || arg == "--frame-costs" || arg == "--quit-in-scene" || arg == "--record-audio") {
       if (!value(v) || v.empty()) return fail(arg + " needs a value");
       if (arg == "--data") c.dataDir = v;
       if (arg == "--content") c.contentDir = v;
@@ -128,6 +135,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--settings") c.settingsFile = v;
       if (arg == "--frame-costs") c.frameCosts = v;
       if (arg == "--quit-in-scene") c.quitInScene = v;
+      if (arg == "--record-audio") c.recordAudio = v;
     } else if (arg == "--game") {
       if (!value(v) || v.empty()) return fail("--game needs a game name or all");
       c.game = v;
