@@ -68,7 +68,9 @@ TEST_F(Terminal, WithoutADisplayARunWithNoEndSaysSoAndExits) {
                               " --fresh " + c.args);
     EXPECT_EQ(r.code, c.code) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-    if (c.code == 1) EXPECT_NE(r.out.find("--headless --autoplay --game all"), std::string::npos) << r.out;
+    if (c.code == 1) {
+      EXPECT_NE(r.out.find("--headless --autoplay --game all"), std::string::npos) << r.out;
+    }
   }
 }
 
