@@ -94,12 +94,14 @@ bool BuildSettings::LoadFile(const std::string& path, std::string* error) {
     take(j, "maxResponseBytes", s.maxResponseBytes);
     take(j, "maxPictureSide", s.maxPictureSide);
     take(j, "maxJsonDepth", s.maxJsonDepth);
+    take(j, "offlineQuits", s.offlineQuits);
+    take(j, "startGateMs", s.startGateMs);
   } catch (const std::exception& ex) {
     return fail(ex.what());
   }
   if (s.serverMode != "embedded" && s.serverMode != "remote") return fail("serverMode is \"embedded\" or \"remote\"");
   if (s.requestTimeoutMs <= 0 || s.probeTimeoutMs <= 0 || s.maxResponseBytes == 0 || s.maxPictureSide <= 0 ||
-      s.maxJsonDepth <= 0)
+      s.maxJsonDepth <= 0 || s.startGateMs <= 0)
     return fail("time-outs and limits must be positive");
   s.realServer = stripSlash(s.realServer);
   s.devServer = stripSlash(s.devServer);

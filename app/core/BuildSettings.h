@@ -45,6 +45,12 @@ struct BuildSettings {
   int maxPictureSide = 4096;
   int maxJsonDepth = 64;
 
+  // Offline: the "no connectivity" popup's button quits the app instead of
+  // closing the popup (for a build that must not run without the network).
+  bool offlineQuits = false;
+  // Longest the lobby's first visit waits on the server's start-up popups.
+  int startGateMs = 3000;
+
   // The base address of the server client: development or release.
   std::string Server() const { return development ? devServer : realServer; }
   std::string TermsUrl(ELanguage lang) const;

@@ -3,6 +3,7 @@
 #include <BuildPaths.h>
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -109,6 +110,9 @@ struct QuitInScene : plat::WorldSystem {
 
 int run(const CommandLine& cl) {
   namespace fs = std::filesystem;
+  // A file-size limit makes a write fail instead of killing the app: the
+  // store keeps its last file and says so.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::uint64_t seed = cl.seed ? *cl.seed : static_cast<std::uint64_t>(plat::wallClock().unixMs());
   plat::Random::seed(seed);
 
@@ -148,8 +152,10 @@ int run(const CommandLine& cl) {
     return 1;
   } catch (const std::exception& e) {
     // A data folder that cannot be used: run, but keep the user's choices in memory only.
-    plat::Log::error(std::string("cannot use the data folder ") + dataDir.string() + ": " + e.what() +
-                     "; settings will not be kept");
+    plat::Log::error(dataDir.empty() ? std::string("no home folder (neither XDG_DATA_HOME nor HOME is set); "
+                                                   "settings are kept in memory and will not be kept")
+                                     : std::string("cannot use the data folder ") + dataDir.string() + ": " +
+                                           e.what() + "; settings will not be kept");
     plat::setKeyValueStore(std::make_shared<plat::MemoryKeyValueStore>());
   }
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/runtime/Engine.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/testkit/Headless.h"
 
@@ -77,9 +82,9 @@ TEST(AudioDevice, NoDeviceMeansTheNullDeviceAndOneLogLine) {
   auto* s = h.world().createObject("snd")->add<AudioSource>();
   s->setClip(audiotest::constant("c", 0.1f, 1000));
   s->play();
-  h.stepSeconds(5);  // several looks for a device, none logged
+  h.stepSeconds(7.5f);  // looks after 1, 2 and 4 more seconds, none logged
   EXPECT_FALSE(s->isPlaying()) << "sound moved on with frame time";
-  EXPECT_GE(script.calls, 4u);
+  EXPECT_EQ(script.calls, 4u) << "each look that finds nothing doubles the wait";
   EXPECT_EQ(h.log().errorCount(), 1u);
 }
 
@@ -103,13 +108,14 @@ TEST(AudioDevice, LostDeviceMovesPlaybackToTheNextDeviceOrTheNullOne) {
   EXPECT_TRUE(s->isPlaying());
   EXPECT_NEAR(s->time(), 4.0 / 30, 1e-3) << "the place is kept";
 
-  h.stepSeconds(1.5f);  // first look finds nothing
+  h.stepSeconds(2.5f);  // the look after 1 s finds nothing; the next waits 2 s
   EXPECT_FALSE(audio.onDevice());
   h.stepSeconds(1.0f);
   EXPECT_TRUE(audio.onDevice());
   EXPECT_EQ(audio.outputName(), "fake 4");
+  EXPECT_TRUE(h.log().contains("Audio plays on fake 4"));
   EXPECT_TRUE(s->isPlaying());
-  EXPECT_NEAR(s->time(), 4.0 / 30 + 2.5, 0.05);
+  EXPECT_NEAR(s->time(), 4.0 / 30 + 3.5, 0.05);
 
   script.present = {true};
   script.unplugged = true;
@@ -160,6 +166,51 @@ TEST(AudioDevice, SdlDummyDriverOpensAndClosesWhilePlaying) {
     h.stepFrames(1);
   }
   h.stepFrames(1);
+}
+
+// A driver that starts but whose device never opens, asked again and again
+// over a long run: the event system must stay up, so input, closing the
+// window and a terminating signal still reach the app.
+TEST(AudioDevice, AFailingSdlDeviceLeavesInputAndQuittingWorking) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
+  auto log = std::make_shared<plat::CaptureLogSink>();
+  plat::Log::addSink(log);
+  {
+    plat::EngineConfig cfg;
+    cfg.headless = true;
+    plat::Engine engine(cfg);
+    int opens = 0;
+    AudioOptions o;
+    o.output = AudioOptions::Output::Device;
+    o.probeSeconds = 1.0f;
+    o.maxProbeSeconds = 1.0f;
+    o.openDevice = [&](Mixer& m, std::string& error) -> std::unique_ptr<AudioOutput> {
+      ++opens;
+      return plat::SdlAudioOutput::open(m, error);
+    };
+    AudioSystem audio(engine.world(), o);
+    std::vector<Uint32> seen;
+    engine.sdlEvent.add([&](const SDL_Event& e) { seen.push_back(e.type); });
+    while (opens < 40) ASSERT_TRUE(engine.runFrame(1.5f));
+    EXPECT_FALSE(audio.onDevice());
+    EXPECT_EQ(log->count("No audio device"), 1u) << "one line for the state, none per look";
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 10;
+    click.button.y = 10;
+    ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+    EXPECT_TRUE(engine.runFrame(0.1f));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_MOUSEBUTTONDOWN)), seen.end());
+
+    std::raise(SIGTERM);  // SDL turns it into a quit event while its event system is up
+    EXPECT_FALSE(engine.runFrame(0.1f));
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(engine.exitCode(), 0);
+  }
+  plat::Log::removeSink(log);
 }
 
 }  // namespace
