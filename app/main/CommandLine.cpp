@@ -1,5 +1,7 @@
 #include "app/main/CommandLine.h"
 
+#include "tools/server/StandinServer.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -124,7 +126,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--content") c.contentDir = v;
       if (arg == "--scene") c.scene = v;
       if (arg == "--screenshots") c.screenshotDir = v;
-      if (arg == "--server") c.server = v;
+      if (arg == "--server") {
+        std::string why;
+        if (!ServerChoiceUsable(v, false, &why)) return fail("--server " + v + ": " + why);
+        c.server = v;
+      }
       if (arg == "--settings") c.settingsFile = v;
       if (arg == "--frame-costs") c.frameCosts = v;
       if (arg == "--quit-in-scene") c.quitInScene = v;
@@ -145,6 +151,50 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   if (c.frameCosts && c.monkey >= 0) return fail("--frame-costs and --monkey exclude each other");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
   return c;
+}
+
+bool ServerChoiceUsable(const std::string& choice, bool httpsOnly, std::string* why) {
+  auto no = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (choice == "embedded") return true;
+  if (choice.rfind("embedded:", 0) == 0) {
+    const std::string name = choice.substr(9);
+    for (const auto& known : standin::StandinServer::scenarios())
+      if (known == name) return true;
+    std::string list;
+    for (const auto& known : standin::StandinServer::scenarios()) list += " " + known;
+    return no("unknown scenario \"" + name + "\" (known:" + list + ")");
+  }
+  const bool https = choice.rfind("https://", 0) == 0;
+  if (!https && choice.rfind("http://", 0) != 0) return no("takes an http:// or https:// address, or embedded");
+  std::string rest = choice.substr(https ? 8 : 7);
+  const std::string hostPort = rest.substr(0, rest.find_first_of("/?#"));
+  std::string host = hostPort, port;
+  if (!hostPort.empty() && hostPort[0] == '[') {
+    const auto close = hostPort.find(']');
+    if (close == std::string::npos) return no("the address has no host");
+    host = hostPort.substr(0, close + 1);
+    if (close + 1 < hostPort.size()) {
+      if (hostPort[close + 1] != ':') return no("the address has no host");
+      port = hostPort.substr(close + 2);
+    }
+  } else if (const auto colon = hostPort.rfind(':'); colon != std::string::npos) {
+    host = hostPort.substr(0, colon);
+    port = hostPort.substr(colon + 1);
+    if (port.empty()) return no("the port is empty");
+  }
+  if (host.empty() || hostPort.find('@') != std::string::npos) return no("the address has no host");
+  for (char ch : choice)
+    if (static_cast<unsigned char>(ch) <= ' ' || ch == '\\') return no("the address holds a space or a control character");
+  if (!port.empty()) {
+    std::int64_t n = 0;
+    if (!parseInt(port, 1, 65535, n)) return no("the port is a number from 1 to 65535");
+  }
+  const bool loopback = host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+  if (httpsOnly && !https && !loopback) return no("a release build talks to its server over https only");
+  return true;
 }
 
 }  // namespace Bramblecove

@@ -36,4 +36,9 @@ struct CommandLine {
   static const char* usage();
 };
 
+// Whether --server's value can be used: "embedded", "embedded:" and a known
+// scenario, or an http(s) address with a host (https only when httpsOnly,
+// loopback aside). why names the fault.
+bool ServerChoiceUsable(const std::string& choice, bool httpsOnly, std::string* why);
+
 }  // namespace Bramblecove

@@ -21,6 +21,7 @@
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
+#include "app/core/PrefKeys.h"
 #include "app/main/ProcessMemory.h"
 #include "app/main/StoreChurn.h"
 #include "app/main/CommandLine.h"
@@ -172,9 +173,25 @@ int run(const CommandLine& cl) {
     return 1;
   }
 
+  // The consent screen waits for a person: a start-up measurement on a folder
+  // without consent would never reach the lobby.
+  if (cl.quitInLobby && !cl.autoplay &&
+      plat::keyValueStore().getInt(Nuvra::Module::Core::NuvraPrefKeys::privacyPolicy, 0) == 0) {
+    std::cerr << "bramblecove: --quit-in-lobby needs the consent given in this data folder; add --autoplay to "
+                 "accept it on the way\n";
+    return 2;
+  }
+
   // The maker's server: the embedded stand-in unless an address is given.
   std::string serverChoice = cl.server.value_or(
       Nuvra::Module::Core::BuildSettings::Get().serverMode == "embedded" ? "embedded" : "");
+  if (cl.server) {
+    std::string why;
+    if (!Bramblecove::ServerChoiceUsable(*cl.server, !Nuvra::Module::Core::BuildSettings::Get().development, &why)) {
+      std::cerr << "bramblecove: --server " << *cl.server << ": " << why << "\n";
+      return 2;
+    }
+  }
   if (serverChoice == "embedded" || serverChoice.rfind("embedded:", 0) == 0) {
     // "embedded:NAME" serves the stand-in's scenario NAME (broken and hostile servers among them).
     const std::string scenario = serverChoice == "embedded" ? "normal" : serverChoice.substr(9);

@@ -37,8 +37,11 @@ class NoticeSequence {
   // The steps themselves, run on the client once its answer is there.
   static plat::Task Run(ServerManagerV2& client);
 
-  // Due events in "event_info" order; marks new or re-stamped events as seen.
+  // Due events in "event_info" order: new or re-stamped, or shown more than
+  // their interval ago. Reads the store only.
   static std::vector<AffiliateEvent> GetShowAffiliateList(const InitResponse* r, std::int64_t nowMs);
+  // The event's popup is on screen: its stamp and showing time are stored.
+  static void MarkAffiliateShown(const AffiliateEvent& e, std::int64_t nowMs);
   static bool IsShowNoticePopup(const InitResponse* r, std::int64_t nowSec);
   static std::int64_t GetPassedTimeSecFromShowNotice(std::int64_t nowSec);
   static void CheckPopUpResetTime(const InitResponse* r);

@@ -121,13 +121,21 @@ class ServerPopupTest : public popuptest::AppUiTest {
 
   // The open parent gate, if any.
   Popup::ParentGate* gate() { return world().findComponent<Popup::ParentGate>(); }
-  // Holds the gate's named colour until it lets the adult through.
+  // Passes the gate as an adult does, by touch: each round, one finger on
+  // the named colour until the bar is full, then lifted.
   void passGate() {
     Popup::ParentGate* g = gate();
     ASSERT_NE(g, nullptr) << "no parent gate";
-    g->OnButtonPressed(g->targetIndex);
-    h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
+    const plat::Ref<Popup::ParentGate> open(g);
+    for (int round = 0; round < Popup::ParentGate::ROUNDS && open; ++round) {
+      plat::SceneObject& b = open->btns.at(open->targetIndex)->object();
+      press(b);
+      h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
+      release(b);
+      h.stepFrames(1);
+    }
     h.stepFrames(2);
+    ASSERT_FALSE(open) << "the gate did not let the touches through";
   }
 
   std::vector<Request> events(const std::string& type) const {
