@@ -164,6 +164,7 @@ void Lobby::PlayGame(const std::function<void()>& success) {
 }
 
 void Lobby::ResetForTests() {
+  ParentGate::ResetForTests();
   settingUITemplate.reset();
   parentGateTemplate.reset();
   quitHandler() = nullptr;

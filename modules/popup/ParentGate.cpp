@@ -52,7 +52,24 @@ plat::Ref<ParentGate>& current() {
   static plat::Ref<ParentGate> gate;
   return gate;
 }
+// Failed tries and the lock outlive one gate: closing it and opening another
+// must not be a way round the lock.
+struct GateLock {
+  int fails = 0;
+  double until = -1;  // the world's unscaled time
+};
+GateLock& gateLock() {
+  static GateLock lock;
+  return lock;
+}
 }  // namespace
+
+void ParentGate::ResetForTests() {
+  current() = {};
+  gateLock() = {};
+}
+
+bool ParentGate::IsLocked() const { return world().time.unscaledTime < gateLock().until; }
 
 ParentGate* ParentGate::Current() {
   ParentGate* g = current().get();
@@ -69,6 +86,7 @@ void ParentGate::onEnable() {
   SetCharge(0);
   _round = 0;
   NewTarget(false);
+  if (IsLocked()) startSequence(CUnlock());
 }
 
 void ParentGate::onDestroy() {
@@ -76,7 +94,7 @@ void ParentGate::onDestroy() {
 }
 
 void ParentGate::ShowInstruction() {
-  if (text) text->setText(_locked ? LockedText(Core::GameManager::Language())
+  if (text) text->setText(IsLocked() ? LockedText(Core::GameManager::Language())
                                   : ShownText(Core::GameManager::Language(), targetIndex));
 }
 
@@ -106,7 +124,7 @@ void ParentGate::SetButtonScale(int btnIndex, float scale) {
 }
 
 void ParentGate::OnButtonPressed(int btnIndex) {
-  if (_closed || _locked) return;
+  if (_closed || IsLocked()) return;
   // The only press that may count: one finger, nothing else down, on the named colour.
   if (_pressed || _liftIndex >= 0 || ContactsDown() > 1 || btnIndex != targetIndex) {
     Fail();
@@ -130,7 +148,7 @@ void ParentGate::OnButtonReleased(int btnIndex) {
 }
 
 void ParentGate::onPointerDown(const plat::UIPointerEvent&) {
-  if (!_closed && !_locked) Fail();
+  if (!_closed && !IsLocked()) Fail();
 }
 
 void ParentGate::Fail(bool stopCharge) {
@@ -141,18 +159,17 @@ void ParentGate::Fail(bool stopCharge) {
   _liftIndex = -1;
   _round = 0;
   SetCharge(0);
-  if (++_fails >= FAILS_BEFORE_LOCK) {
-    _locked = true;
+  if (++gateLock().fails >= FAILS_BEFORE_LOCK) {
+    // Real time: a paused game must not keep the gate locked.
+    gateLock().fails = 0;
+    gateLock().until = world().time.unscaledTime + LOCK_SECONDS;
     startSequence(CUnlock());
   }
   NewTarget(true);
 }
 
 plat::Task ParentGate::CUnlock() {
-  // Real time: a paused game must not keep the gate locked.
-  co_await plat::realSeconds(LOCK_SECONDS);
-  _locked = false;
-  _fails = 0;
+  co_await plat::until([this] { return !IsLocked(); });
   ShowInstruction();
 }
 
@@ -179,7 +196,7 @@ plat::Task ParentGate::CCharge() {
       _liftIndex = _pressedIndex;
       _pressedIndex = -1;
       if (++_round >= ROUNDS) {
-        _fails = 0;
+        gateLock().fails = 0;
         _passed = true;  // its success may open a gate of its own
         onSuccess.raise();
         Close();
@@ -189,8 +206,9 @@ plat::Task ParentGate::CCharge() {
       NewTarget(true);
       co_return;
     }
-    SetCharge(_charge + CHARGE_SPEED * world().time.deltaTime);
+    // Only time after the press counts: the frame it came in ran before it.
     co_await plat::nextFrame();
+    SetCharge(_charge + CHARGE_SPEED * world().time.deltaTime);
   }
 }
 

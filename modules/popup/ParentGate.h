@@ -26,7 +26,7 @@ namespace Nuvra::Module::Popup {
 // colours), exactly one finger may be down during a hold, any other press (a
 // wrong button, a second finger, the backdrop) or an early release is a failed
 // try that empties the bar and shuffles the colours, and FAILS_BEFORE_LOCK
-// failed tries in a row lock the gate for LOCK_SECONDS of real time.
+// failed tries lock every gate for LOCK_SECONDS of real time.
 // One gate is open at a time, drawn above everything else.
 class ParentGate : public plat::Component, public plat::PointerDownHandler {
  public:
@@ -55,7 +55,9 @@ class ParentGate : public plat::Component, public plat::PointerDownHandler {
   void Close();
 
   bool IsPressed() const { return _pressed; }
-  bool IsLocked() const { return _locked; }
+  // Locked after FAILS_BEFORE_LOCK failed tries, for every gate of the process.
+  bool IsLocked() const;
+  static void ResetForTests();
   // Rounds passed so far (the gate opens after ROUNDS).
   int RoundsPassed() const { return _round; }
   // The instruction in the given language for a target colour, with the
@@ -93,9 +95,7 @@ class ParentGate : public plat::Component, public plat::PointerDownHandler {
   int _pressedIndex = -1;
   bool _closed = false;
   bool _passed = false;
-  bool _locked = false;
   int _round = 0;
-  int _fails = 0;
   // After a round the finger that held it is still down: its release is no failure.
   int _liftIndex = -1;
   std::vector<plat::Vec2> _slots;  // the buttons' places, dealt out again on a shuffle

@@ -158,25 +158,32 @@ std::string stamp() {
 
 constexpr int kCorruptCopiesKept = 3;
 
-// Keeps the newest few copies of unreadable files; the names sort by time.
-void pruneCorruptCopies(const std::filesystem::path& file) {
+// Copies are named <file>.corrupt-<UTC time>-<number>; the number grows with
+// each copy, so the newest is the highest even within one second.
+std::vector<std::pair<long, std::filesystem::path>> corruptCopies(const std::filesystem::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + ".corrupt-";
-  std::vector<std::filesystem::path> copies;
-  for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec))
-    if (e.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(e.path());
+  std::vector<std::pair<long, std::filesystem::path>> copies;
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const auto dash = name.rfind('-');
+    copies.emplace_back(std::strtol(name.c_str() + dash + 1, nullptr, 10), e.path());
+  }
   std::sort(copies.begin(), copies.end());
-  for (std::size_t i = 0; i + kCorruptCopiesKept < copies.size(); ++i) std::filesystem::remove(copies[i], ec);
+  return copies;
 }
 
-// A free name for a copy of an unreadable file, stamped with the time.
-std::filesystem::path corruptCopyName(const std::filesystem::path& file) {
-  std::string base = file.string() + ".corrupt-" + stamp();
+void pruneCorruptCopies(const std::filesystem::path& file) {
   std::error_code ec;
-  std::filesystem::path p = base;
-  for (int n = 2; std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found; ++n)
-    p = base + "-" + std::to_string(n);
-  return p;
+  auto copies = corruptCopies(file);
+  for (std::size_t i = 0; i + kCorruptCopiesKept < copies.size(); ++i) std::filesystem::remove(copies[i].second, ec);
+}
+
+std::filesystem::path corruptCopyName(const std::filesystem::path& file) {
+  auto copies = corruptCopies(file);
+  const long next = copies.empty() ? 1 : copies.back().first + 1;
+  return file.string() + ".corrupt-" + stamp() + "-" + std::to_string(next);
 }
 
 }  // namespace

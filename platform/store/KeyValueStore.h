@@ -59,7 +59,7 @@ class FileKeyValueStore : public KeyValueStore {
 
   // Creates the folder (private to the user) if needed and refuses one owned
   // by someone else. A file that is not a store: one error log line, the file
-  // is kept aside as ".corrupt-<time>" (the newest few are kept) and the store
+  // is kept aside as ".corrupt-<time>-<n>" (the newest few are kept) and the store
   // starts empty; unreadable entries are left out, the rest is kept. A file
   // that cannot be read at all is left alone and never written this run.
   explicit FileKeyValueStore(std::filesystem::path dataDir);

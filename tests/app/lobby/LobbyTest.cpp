@@ -25,17 +25,23 @@ TEST_F(LobbyTest, FirstVisitShowsTheMainScreenWithTheTitleAndStaysInertUntilTheS
   EXPECT_EQ(voiced("title"), 1);
   EXPECT_LT(l->appTitle->localScale().x, 0.9f) << "the title pops in";
 
-  // The slow server holds its answer: the gate keeps every control off.
-  h.stepSeconds(3);
+  // The slow server holds its answer: the gate keeps every control off, and
+  // a small sign says the lobby is not ready yet.
+  h.stepSeconds(1.5f);
   EXPECT_EQ(played("lobby_bgm"), 1);
   EXPECT_GT(l->appTitle->localScale().x, 0.95f);
   EXPECT_FALSE(enabled(l->playBtn));
   EXPECT_FALSE(enabled(l->settingBtn));
+  EXPECT_TRUE(l->IsWaitingSignShown());
   tapOn(l->playBtn->object());
-  h.stepSeconds(1);
+  h.stepSeconds(0.5f);
   EXPECT_FALSE(l->IsGameLobbyShown()) << "an inert play button does nothing";
 
-  client().AllOrderedResponseDone.raise();
+  // The server is still silent: the lobby does not wait on it for long.
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  EXPECT_FALSE(client().initResponse) << "released before the answer";
+  EXPECT_FALSE(l->IsWaitingSignShown());
+  EXPECT_TRUE(h.log().contains("the start-up answer is late"));
   for (auto* b : {&l->playBtn, &l->xBtn, &l->settingBtn, &l->moreAppV2Button, &l->youtubeButton})
     EXPECT_TRUE(enabled(*b));
   for (auto& in : l->contentInputs) EXPECT_TRUE(in->enabled());
@@ -166,12 +172,34 @@ class OfflineLobbyTest : public LobbyTest {
   OfflineLobbyTest() { Core::BuildSettings::Get().probeUrl = "http://127.0.0.1:1/probe"; }
 };
 
-TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonQuits) {
+TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonClosesItAndPlayGoesOn) {
   openLobby();
   ASSERT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() != nullptr; }));
   EXPECT_TRUE(h.log().contains("There is no internet reachability"));
   EXPECT_TRUE(h.log().contains("internet connected : False"));
-  world().findComponent<Popup::Popup>()->ClickButton(0);
+  Popup::Popup* offline = world().findComponent<Popup::Popup>();
+  h.stepFrames(15);  // scaled in and laid out
+  waitOutButtonRefusal();
+  tap(offline->buttons.at(0)->object());
+  h.stepFrames(2);
+  EXPECT_EQ(quits, 0) << "the games need no network";
+  EXPECT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() == nullptr; })) << "the popup closes";
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  waitOutButtonRefusal();
+  tapOn(l->playBtn->object());
+  settleFades();
+  EXPECT_TRUE(l->IsGameLobbyShown());
+}
+
+TEST_F(OfflineLobbyTest, ABuildThatMustNotRunOfflineQuitsFromThePopup) {
+  Core::BuildSettings::Get().offlineQuits = true;
+  openLobby();
+  ASSERT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() != nullptr; }));
+  h.stepFrames(15);
+  waitOutButtonRefusal();
+  tap(world().findComponent<Popup::Popup>()->buttons.at(0)->object());
+  h.stepFrames(2);
   EXPECT_EQ(quits, 1);
 }
 

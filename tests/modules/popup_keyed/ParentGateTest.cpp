@@ -38,9 +38,10 @@ class ParentGateTest : public popuptest::AppUiTest {
   float slider() { return gate()->slider->value(); }
   // One round as an adult plays it: press the named colour, hold, lift.
   void holdRound(float seconds = ParentGate::PRESS_TIME + 0.1f) {
-    press(targetBtn());
+    const plat::Vec2 at = centreOf(targetBtn());  // the gate may be gone by the lift
+    plat::PointerInput::instance().touchDown(0, at);
     h.stepSeconds(seconds);
-    release(targetBtn());
+    plat::PointerInput::instance().touchUp(0, at);
     h.stepFrames(1);  // the shuffled buttons are laid out before the next press
   }
 };
@@ -214,11 +215,11 @@ TEST_F(ParentGateTest, RandomPlayOfAHundredThousandTouchesAlmostNeverPasses) {
     }
   };
   for (int n = 0; n < touches; ++n) {
-    if (!gate()) {
+    wait(plat::Random::range(0.05f, 1.5f));
+    if (!gate()) {  // passed, or closed by a touch on its close control
       show();
       gate()->onSuccess.add([&] { ++passes; });
     }
-    wait(plat::Random::range(0.05f, 1.5f));
     const float kind = plat::Random::value();
     const int fingers = kind < 0.8f ? 1 : plat::Random::range(2, 6);
     const float hold = kind < 0.35f ? plat::Random::range(0.03f, 0.2f) : plat::Random::range(0.2f, 3.0f);

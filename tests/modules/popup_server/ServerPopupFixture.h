@@ -127,11 +127,12 @@ class ServerPopupTest : public popuptest::AppUiTest {
     Popup::ParentGate* g = gate();
     ASSERT_NE(g, nullptr) << "no parent gate";
     const plat::Ref<Popup::ParentGate> open(g);
+    h.stepFrames(1);  // laid out
     for (int round = 0; round < Popup::ParentGate::ROUNDS && open; ++round) {
-      plat::SceneObject& b = open->btns.at(open->targetIndex)->object();
-      press(b);
+      const plat::Vec2 at = screenOf(open->btns.at(open->targetIndex)->object());
+      plat::PointerInput::instance().touchDown(0, at);
       h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
-      release(b);
+      plat::PointerInput::instance().touchUp(0, at);
       h.stepFrames(1);
     }
     h.stepFrames(2);

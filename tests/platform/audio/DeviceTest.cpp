@@ -8,7 +8,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/runtime/Engine.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/testkit/Headless.h"
 
@@ -169,48 +168,42 @@ TEST(AudioDevice, SdlDummyDriverOpensAndClosesWhilePlaying) {
 }
 
 // A driver that starts but whose device never opens, asked again and again
-// over a long run: the event system must stay up, so input, closing the
-// window and a terminating signal still reach the app.
+// over a long run: SDL's event system (which the window's input, its close
+// button and a terminating signal all go through) must stay up.
 TEST(AudioDevice, AFailingSdlDeviceLeavesInputAndQuittingWorking) {
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
-  auto log = std::make_shared<plat::CaptureLogSink>();
-  plat::Log::addSink(log);
+  testkit::Headless h;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();  // as the engine holds it
   {
-    plat::EngineConfig cfg;
-    cfg.headless = true;
-    plat::Engine engine(cfg);
     int opens = 0;
     AudioOptions o;
     o.output = AudioOptions::Output::Device;
-    o.probeSeconds = 1.0f;
-    o.maxProbeSeconds = 1.0f;
+    o.probeSeconds = 0.1f;
+    o.maxProbeSeconds = 0.1f;
     o.openDevice = [&](Mixer& m, std::string& error) -> std::unique_ptr<AudioOutput> {
       ++opens;
       return plat::SdlAudioOutput::open(m, error);
     };
-    AudioSystem audio(engine.world(), o);
-    std::vector<Uint32> seen;
-    engine.sdlEvent.add([&](const SDL_Event& e) { seen.push_back(e.type); });
-    while (opens < 40) ASSERT_TRUE(engine.runFrame(1.5f));
+    AudioSystem audio(h.world(), o);
+    ASSERT_TRUE(h.stepUntil([&] { return opens >= 40; }));
     EXPECT_FALSE(audio.onDevice());
-    EXPECT_EQ(log->count("No audio device"), 1u) << "one line for the state, none per look";
+    EXPECT_EQ(h.log().count("No audio device"), 1u) << "one line for the state, none per look";
+    EXPECT_EQ(h.log().errorCount(), 1u);
 
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;
     click.button.button = SDL_BUTTON_LEFT;
-    click.button.x = 10;
-    click.button.y = 10;
     ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
-    EXPECT_TRUE(engine.runFrame(0.1f));
-    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_MOUSEBUTTONDOWN)), seen.end());
-
     std::raise(SIGTERM);  // SDL turns it into a quit event while its event system is up
-    EXPECT_FALSE(engine.runFrame(0.1f));
-    EXPECT_TRUE(engine.quitRequested());
-    EXPECT_EQ(engine.exitCode(), 0);
+    std::vector<Uint32> seen;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) seen.push_back(e.type);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_MOUSEBUTTONDOWN)), seen.end()) << "input arrives";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_QUIT)), seen.end()) << "the signal quits";
   }
-  plat::Log::removeSink(log);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u) << "still up after the audio system is gone";
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -74,7 +74,12 @@ std::vector<std::filesystem::path> corruptCopies(const std::filesystem::path& di
   std::vector<std::filesystem::path> found;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) found.push_back(e.path());
-  std::sort(found.begin(), found.end());
+  // Newest last: by the number that ends each name.
+  auto number = [](const std::filesystem::path& p) {
+    const std::string n = p.filename().string();
+    return std::stol(n.substr(n.rfind('-') + 1));
+  };
+  std::sort(found.begin(), found.end(), [&](auto& a, auto& b) { return number(a) < number(b); });
   return found;
 }
 
@@ -228,7 +233,7 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
       auto copies = corruptCopies(dir_);
       ASSERT_FALSE(copies.empty());
       EXPECT_EQ(copies.size(), std::min(++round, 3)) << "earlier copies are kept, the newest three";
-      EXPECT_EQ(readAll(copies.back()), text) << "the newest copy sorts last";
+      EXPECT_EQ(readAll(copies.back()), text) << "the newest copy has the highest number";
       EXPECT_FALSE(std::filesystem::exists(file()));
       s.setInt("fresh", 1);
     }
