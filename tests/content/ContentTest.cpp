@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,4 +223,73 @@ TEST_F(ContentFiles, AMissingPictureClipOrSoundIsNoticed) {
   EXPECT_NE(missing(typeid(plat::AudioClip), "Sound/Voice/Lobby/ko/no_such_key"), "");
   EXPECT_EQ(missing(typeid(plat::Picture), "Art/Lobby/background"), "");
   EXPECT_EQ(missing(typeid(plat::ClipAsset), "Art/Characters/tovik_jump"), "");
+}
+
+namespace {
+
+double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+// Relative luminance of "#RRGGBB" or [r, g, b(, a)] in 0..1.
+double luminance(const plat::Json& colour) {
+  double rgb[3] = {1, 1, 1};
+  if (colour.is_string()) {
+    const std::string h = colour.get<std::string>();
+    for (int i = 0; i < 3 && h.size() >= 7; ++i) rgb[i] = std::stoi(h.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+  } else if (colour.is_array()) {
+    for (int i = 0; i < 3 && i < static_cast<int>(colour.size()); ++i) rgb[i] = colour[i].get<double>();
+  }
+  return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The colour a picture shows behind text: the fill of its topmost filled rectangle.
+std::string faceOf(const std::string& sprite) {
+  std::ifstream in(contentDir() / (sprite + ".svg"));
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string svg = ss.str();
+  std::string face;
+  for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) {
+    const std::size_t fill = svg.find("fill=\"", at), end = svg.find('>', at);
+    if (fill == std::string::npos || fill > end) continue;
+    const std::string value = svg.substr(fill + 6, 7);
+    if (value[0] == '#') face = value;
+  }
+  return face;
+}
+
+void eachTextOnAPicture(const plat::Json& objects, const plat::Json& behind,
+                        const std::function<void(const std::string&, const plat::Json&, const plat::Json&)>& fn,
+                        const std::string& path = "") {
+  for (const auto& o : objects) {
+    const std::string here = path + "/" + o.value("name", "");
+    plat::Json back = behind;
+    for (const auto& c : o.value("components", plat::Json::array())) {
+      const plat::Json f = c.value("fields", plat::Json::object());
+      if (c.value("type", "") != "Image") continue;
+      const std::string sprite = f.value("sprite", "");
+      if (sprite == "Art/UI/white" && f.contains("color")) back = f["color"];
+      else if (!sprite.empty() && !faceOf(sprite).empty()) back = faceOf(sprite);
+    }
+    for (const auto& c : o.value("components", plat::Json::array()))
+      if (c.value("type", "") == "Text" && c.contains("fields") && c["fields"].contains("color") && !back.is_null())
+        fn(here, c["fields"]["color"], back);
+    if (o.contains("children")) eachTextOnAPicture(o["children"], back, fn, here);
+  }
+}
+
+}  // namespace
+
+// Popups, the settings panel and the parent gate are read by parents: their
+// text stands out from the picture behind it by at least 4.5 to 1.
+TEST(Content, TextOnPopupsButtonsAndTheGateIsReadable) {
+  int checked = 0;
+  for (const fs::path& file : filesEndingWith(".template.json")) {
+    const std::string rel = fs::relative(file, contentDir()).string();
+    plat::Json doc = plat::Json::parse(std::ifstream(file));
+    eachTextOnAPicture(doc["objects"], plat::Json(), [&](const std::string& path, const plat::Json& text, const plat::Json& back) {
+      ++checked;
+      EXPECT_GE(contrast(luminance(text), luminance(back)), 4.5) << rel << " " << path << ": " << text << " on " << back;
+    });
+  }
+  EXPECT_GT(checked, 5);
 }

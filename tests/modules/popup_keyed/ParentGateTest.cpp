@@ -200,20 +200,14 @@ TEST_F(ParentGateTest, RandomPlayOfAHundredThousandTouchesAlmostNeverPasses) {
   int passes = 0;
   show();
   gate()->onSuccess.add([&] { ++passes; });
-  const int touches = 100'000;
+  const int touches = 100000;
   auto pointOn = [&](const plat::SceneObject& b) {
     const plat::Vec2 c = centreOf(b);
     return plat::Vec2{c.x + plat::Random::range(-100.0f, 100.0f), c.y + plat::Random::range(-100.0f, 100.0f)};
   };
-  // Steps through `seconds`, finely only while a hold may be charging.
-  auto wait = [&](float seconds) {
-    while (seconds > 0) {
-      const bool charging = gate() && gate()->IsPressed();
-      const float dt = charging ? std::min(seconds, 0.1f) : seconds;
-      world().step(dt);
-      seconds -= dt;
-    }
-  };
+  // One frame for the whole wait: the bar adds exactly the frame's time, so a
+  // hold fills it only if it lasted the full press time.
+  auto wait = [&](float seconds) { world().step(seconds); };
   for (int n = 0; n < touches; ++n) {
     wait(plat::Random::range(0.05f, 1.5f));
     if (!gate()) {  // passed, or closed by a touch on its close control
