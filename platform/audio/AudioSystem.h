@@ -44,6 +44,8 @@ struct AudioOptions {
   // look for one; each look that finds none doubles the wait, up to the most.
   float probeSeconds = 3.0f;
   float maxProbeSeconds = 60.0f;
+  // With the null output: mix what a device would play into this WAV file.
+  std::string recordWav;
   // Opens the real device; returns null and sets error when there is none.
   // Defaults to SdlAudioOutput::open.
   std::function<std::unique_ptr<AudioOutput>(Mixer&, std::string& error)> openDevice;
@@ -86,6 +88,9 @@ class AudioSystem : public WorldSystem {
   int beginRecord(const AudioClip* clip, ObjectId object, float volume, bool loop, VoiceId voice);
   void endRecord(int record, PlayRecord::End how);
   void noteVolume(int record, float volume);
+  // Takes over a source's voice to fade it out; the clip is held until the
+  // voice has ended, then both are let go.
+  void fadeAndRelease(VoiceId voice, std::shared_ptr<const AudioClip> clip, double seconds);
 
  private:
   void useNull();
@@ -110,6 +115,12 @@ class AudioSystem : public WorldSystem {
   };
   std::vector<PlayRecord> plays_;
   std::vector<Open> open_;
+  struct Fading {
+    VoiceId voice;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  std::vector<Fading> fading_;
+  void releaseFaded();
   // Record ids handed to sources are base_ + index, so ids taken before
   // clearPlays() never touch later records.
   int base_ = 0;

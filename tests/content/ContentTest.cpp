@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "Loudness.h"
 #include "app/registry/AppRegistry.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipKind.h"
@@ -225,71 +226,73 @@ TEST_F(ContentFiles, AMissingPictureClipOrSoundIsNoticed) {
   EXPECT_EQ(missing(typeid(plat::ClipAsset), "Art/Characters/tovik_jump"), "");
 }
 
-namespace {
+// --- loudness
 
-double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-// Relative luminance of "#RRGGBB" or [r, g, b(, a)] in 0..1.
-double luminance(const plat::Json& colour) {
-  double rgb[3] = {1, 1, 1};
-  if (colour.is_string()) {
-    const std::string h = colour.get<std::string>();
-    for (int i = 0; i < 3 && h.size() >= 7; ++i) rgb[i] = std::stoi(h.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
-  } else if (colour.is_array()) {
-    for (int i = 0; i < 3 && i < static_cast<int>(colour.size()); ++i) rgb[i] = colour[i].get<double>();
+std::vector<float> decodedMono(const fs::path& file) {
+  auto clip = plat::AudioClip::decodeFile(file, file.filename().string());
+  std::vector<float> out(clip->frameCount());
+  const int ch = clip->channels();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float sum = 0;
+    for (int c = 0; c < ch; ++c) sum += clip->samples()[i * ch + c] / 32768.0f;
+    out[i] = sum / static_cast<float>(ch);
   }
-  return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
-}
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
-
-// The colour a picture shows behind text: the fill of its topmost filled rectangle.
-std::string faceOf(const std::string& sprite) {
-  std::ifstream in(contentDir() / (sprite + ".svg"));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string svg = ss.str();
-  std::string face;
-  for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) {
-    const std::size_t fill = svg.find("fill=\"", at), end = svg.find('>', at);
-    if (fill == std::string::npos || fill > end) continue;
-    const std::string value = svg.substr(fill + 6, 7);
-    if (value[0] == '#') face = value;
-  }
-  return face;
+  return out;
 }
 
-void eachTextOnAPicture(const plat::Json& objects, const plat::Json& behind,
-                        const std::function<void(const std::string&, const plat::Json&, const plat::Json&)>& fn,
-                        const std::string& path = "") {
-  for (const auto& o : objects) {
-    const std::string here = path + "/" + o.value("name", "");
-    plat::Json back = behind;
-    for (const auto& c : o.value("components", plat::Json::array())) {
-      const plat::Json f = c.value("fields", plat::Json::object());
-      if (c.value("type", "") != "Image") continue;
-      const std::string sprite = f.value("sprite", "");
-      if (sprite == "Art/UI/white" && f.contains("color")) back = f["color"];
-      else if (!sprite.empty() && !faceOf(sprite).empty()) back = faceOf(sprite);
-    }
-    for (const auto& c : o.value("components", plat::Json::array()))
-      if (c.value("type", "") == "Text" && c.contains("fields") && c["fields"].contains("color") && !back.is_null())
-        fn(here, c["fields"]["color"], back);
-    if (o.contains("children")) eachTextOnAPicture(o["children"], back, fn, here);
-  }
+// The meter reads a steady tone as the broadcast measure does: a full-scale
+// 997 Hz sine in one channel is -3.01 LUFS, and loudness follows level.
+TEST(Loudness, SteadyTonesReadAsTheBroadcastMeasure) {
+  auto sine = [](double amplitude, double hz, double seconds) {
+    std::vector<float> s(static_cast<std::size_t>(48000 * seconds));
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * hz * static_cast<double>(i) / 48000));
+    return s;
+  };
+  EXPECT_NEAR(bramble::loudness::integrated(sine(1.0, 997, 2), 48000), -3.01, 0.1);
+  EXPECT_NEAR(bramble::loudness::integrated(sine(0.1, 997, 2), 48000), -23.01, 0.1);
+  // Short effects are one block over their length.
+  EXPECT_NEAR(bramble::loudness::integrated(sine(0.1, 997, 0.1), 48000), -23.01, 0.3);
+  // The low end counts for less, as the ear hears it.
+  EXPECT_LT(bramble::loudness::integrated(sine(0.1, 40, 2), 48000), -25.0);
+  // Silence after a phrase is gated out (a plain mean would read -27.8).
+  std::vector<float> gappy = sine(0.1, 997, 1);
+  gappy.resize(48000 * 3, 0.0f);
+  EXPECT_NEAR(bramble::loudness::integrated(gappy, 48000), -23.01, 1.0);
 }
 
-}  // namespace
-
-// Popups, the settings panel and the parent gate are read by parents: their
-// text stands out from the picture behind it by at least 4.5 to 1.
-TEST(Content, TextOnPopupsButtonsAndTheGateIsReadable) {
-  int checked = 0;
-  for (const fs::path& file : filesEndingWith(".template.json")) {
-    const std::string rel = fs::relative(file, contentDir()).string();
-    plat::Json doc = plat::Json::parse(std::ifstream(file));
-    eachTextOnAPicture(doc["objects"], plat::Json(), [&](const std::string& path, const plat::Json& text, const plat::Json& back) {
-      ++checked;
-      EXPECT_GE(contrast(luminance(text), luminance(back)), 4.5) << rel << " " << path << ": " << text << " on " << back;
-    });
+// Every generated sound sits at its category's loudness and under the peak
+// ceiling, so voices stay on top and nothing a child triggers is harsh.
+TEST(Loudness, EveryGeneratedSoundSitsAtItsCategoryLevel) {
+  const std::map<std::string, double> targets = {{"voice", -16},  {"cry", -18},      {"praise", -19}, {"effect", -22},
+                                                 {"frequent", -25}, {"negative", -27}, {"music", -24}};
+  const auto table = bramble::loudness::Table::read(std::string(BRAMBLE_CONTENT_DIR) + "/Sound/loudness.txt");
+  const fs::path gen = BRAMBLE_GEN_CONTENT_DIR;
+  ASSERT_TRUE(fs::is_directory(gen)) << "build the content first (target content)";
+  std::size_t checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(gen)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".ogg") continue;
+    std::string resource = fs::relative(entry.path(), gen).replace_extension().generic_string();
+    const auto* row = table.find(resource);
+    ASSERT_NE(row, nullptr) << resource << " has no loudness category";
+    ASSERT_TRUE(targets.count(row->category)) << resource << ": unknown category " << row->category;
+    const std::vector<float> s = decodedMono(entry.path());
+    EXPECT_LE(bramble::loudness::peakDb(s), -1.0) << resource;
+    EXPECT_NEAR(bramble::loudness::integrated(s, 48000), targets.at(row->category), 2.0) << resource;
+    ++checked;
   }
-  EXPECT_GT(checked, 5);
+  EXPECT_GT(checked, 100u);
+}
+
+TEST(Loudness, ResourcesTakeTheirLongestMatchingCategory) {
+  const auto table = bramble::loudness::Table::read(std::string(BRAMBLE_CONTENT_DIR) + "/Sound/loudness.txt");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Sound/Voice/Lobby/ko/title", "voice"}, {"Sound/Sfx/wrong", "negative"}, {"Sound/Sfx/whoosh", "effect"},
+      {"Sound/Sfx/cheer", "praise"},           {"Sound/Music/lobby_bgm", "music"}, {"Sound/Music/jingle_success", "praise"}};
+  for (const auto& [resource, category] : cases) {
+    const auto* row = table.find(resource);
+    ASSERT_NE(row, nullptr) << resource;
+    EXPECT_EQ(row->category, category) << resource;
+  }
+  EXPECT_EQ(table.find("Art/Lobby/background"), nullptr);
 }

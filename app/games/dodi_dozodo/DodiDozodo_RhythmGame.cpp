@@ -4,6 +4,7 @@
 
 #include "app/audio/AudioController.h"
 #include "app/audio/SoundManager.h"
+#include "app/core/GameManager.h"
 #include "app/core/Timer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Popup_Score.h"
@@ -121,8 +122,10 @@ void DodiDozodo_RhythmGame::OnPressedTutorialInput() {
   AudioController* audio = AudioController::Instance();
   AudioClipActivator* song = audio ? audio->GetClipByKey("mangotwist") : nullptr;
   if (plat::AudioSource* source = aud.get()) {
-    // The song stands in for the background music, so it follows the music settings.
+    // The song stands in for the background music, so it follows the music
+    // settings and ducks under the friends' voices like the music does.
     if (sm) source->setVolume(sm->IsMuteBgm() ? 0.0f : sm->BgmVolume());
+    source->setBus(plat::AudioBus::Music);
     if (song) source->setClip(song->GetClip());
     else plat::Log::error("DodiDozodo_RhythmGame: no sound \"mangotwist\"; the dance plays without music");
   }
@@ -199,8 +202,12 @@ void DodiDozodo_RhythmGame::OnNoteStateChanged(plat::SceneObject* note, ESuccess
     case ESuccessType::Miss: ShowEffect(missEffectTemplate, at); break;
     case ESuccessType::None: break;
   }
-  if (state == ESuccessType::Perfect) ShowJudgementText(perfectTxtSpr);
-  else if (state == ESuccessType::Good) ShowJudgementText(niceTxtSpr);
+  const bool korean = GameManager::Language() == ELanguage::Korean;
+  auto pick = [korean](const plat::Asset<plat::Picture>& english, const plat::Asset<plat::Picture>& kor) {
+    return korean && kor ? kor : english;
+  };
+  if (state == ESuccessType::Perfect) ShowJudgementText(pick(perfectTxtSpr, perfectTxtSprKorean));
+  else if (state == ESuccessType::Good) ShowJudgementText(pick(niceTxtSpr, niceTxtSprKorean));
   if (state == ESuccessType::Perfect || state == ESuccessType::Good) ++successCount;
 }
 
