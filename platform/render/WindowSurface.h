@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "platform/render/RenderSurface.h"
@@ -30,6 +31,8 @@ class WindowSurface : public RenderSurface {
   bool isFullscreen() const;
   void setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+  // The picture window lists and task bars show; false (logged) when the file cannot be read.
+  bool setIcon(const std::filesystem::path& png);
   // Window points (event coordinates) to output pixels.
   Vec2 pointScale() const;
 
