@@ -188,6 +188,30 @@ TEST_F(ScreenShapes, EveryShippedSceneShowsWhatAChildMustSeeOnEveryShape) {
   EXPECT_GE(scenes, 13);
 }
 
+// A child can leave every game scene: each one nests the exit button.
+TEST_F(ScreenShapes, EveryGameSceneHasTheExitButton) {
+  int games = 0;
+  for (const auto& entry : fs::directory_iterator(contentDir() / "scenes")) {
+    if (!entry.is_regular_file()) continue;
+    const plat::SceneDesc desc = plat::parseSceneFile(entry.path());
+    bool game = false, exit = false;
+    std::vector<const plat::ObjectDesc*> todo;
+    for (const auto& r : desc.roots) todo.push_back(&r);
+    while (!todo.empty()) {
+      const plat::ObjectDesc* d = todo.back();
+      todo.pop_back();
+      for (const auto& c : d->components) {
+        game = game || c.type->name == "GameController";
+        exit = exit || (c.type->name == "TemplateInstance" && c.fields.value("template", "") == "ExitGameButton");
+      }
+      for (const auto& ch : d->children) todo.push_back(&ch);
+    }
+    games += game;
+    EXPECT_TRUE(!game || exit) << entry.path().filename().string() << " has no way out";
+  }
+  EXPECT_EQ(games, 10);
+}
+
 // The check notices a lobby card moved past the side of a 4:3 screen.
 TEST_F(ScreenShapes, ATouchAreaMovedOutOfTheViewIsReported) {
   plat::SceneDesc desc = plat::parseSceneFile(contentDir() / "scenes" / "Bramblecove_Lobby.scene.json");

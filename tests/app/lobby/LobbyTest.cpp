@@ -273,15 +273,14 @@ TEST_F(ServicesLobbyTest, TheBackKeyClosesTheTopmostPanelThenGoesBackAScreenThen
   EXPECT_EQ(quits, 0);
 }
 
-// Every game can be left from its first stage, by the house button or the back
-// key, and only the quit popup's first button leaves; the others resume.
-class LeaveGameTest : public LobbyTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(LeaveGameTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
+// A game is left from its first stage by the house button or the back key, and
+// only the quit popup's first button leaves; the back key there resumes. (Every
+// game scene carries the button: the screen-shapes content check.)
+TEST_F(LobbyTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
   Bramblecove_Lobby::isFirstSinceAppStart = false;
   openLobby();
   settleFades();
-  lobby()->OnClickedContent(GetParam());
+  lobby()->OnClickedContent(4);
   ASSERT_TRUE(settle([&] { return activeScene() != "Bramblecove_Lobby"; }, 900));
   settleFades();
   const std::string game = activeScene();
@@ -310,8 +309,6 @@ TEST_P(LeaveGameTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
   settleFades();
   EXPECT_TRUE(lobby()->IsGameLobbyShown());
 }
-
-INSTANTIATE_TEST_SUITE_P(FiveGames, LeaveGameTest, ::testing::Range(0, 5));
 
 // A start-up request that fails or answers nonsense has nothing to show: the
 // gate opens by itself instead of leaving the lobby inert.
