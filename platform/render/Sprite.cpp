@@ -100,12 +100,13 @@ Rect Sprite::worldBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Sprite::drawMirroredEdges(DrawList& out, const DrawItem& main) const {
-  // Neighbours on every side: mirrored at the sides and below (hills and
-  // ground run on), the top row stretched upwards (sky: a mirrored sun or cloud
-  // would show twice). Each one mirrors about a line kInset pixels inside the
-  // edge and covers those pixels, so an outline drawn along the picture's
-  // border never shows as a seam. The renderer skips the ones no camera sees.
+void Sprite::drawExtendedEdges(DrawList& out, const DrawItem& main) const {
+  // Neighbours on every side: the column and row kInset pixels inside the
+  // left, right and top edges stretched outwards (sky, hills, fences and
+  // planks run on plainly; nothing near an edge shows twice or cut), the
+  // bottom mirrored (grass and flowers keep their texture). Each one covers
+  // those kInset pixels, so an outline drawn along the picture's border never
+  // shows as a seam. The renderer skips the ones no camera sees.
   constexpr int kInset = 8;
   const Picture* p = main.picture;
   const PixelRect full = source.empty() ? PixelRect{0, 0, p->width(), p->height()} : source;
@@ -117,10 +118,10 @@ void Sprite::drawMirroredEdges(DrawList& out, const DrawItem& main) const {
     float size, shift;
     bool flip;
   };
-  const float wCut = (full.w - kInset) / ppu, hCut = (full.h - kInset) / ppu;
-  const Span xs[3] = {{full.x + kInset, full.w - kInset, wCut, x0 + u - (1 - main.pivot.x) * wCut, true},
+  const float hCut = (full.h - kInset) / ppu;
+  const Span xs[3] = {{full.x + kInset, 1, w, x0 + u - (1 - main.pivot.x) * w, false},
                       {full.x, full.w, w, 0, false},
-                      {full.x, full.w - kInset, wCut, x0 + w - u + main.pivot.x * wCut, true}};
+                      {full.x + full.w - 1 - kInset, 1, w, x0 + w - u + main.pivot.x * w, false}};
   // Rows count from the top of the picture; local y points up.
   const Span ys[3] = {{full.y, full.h - kInset, hCut, y0 + u - (1 - main.pivot.y) * hCut, true},
                       {full.y, full.h, h, 0, false},
@@ -155,7 +156,7 @@ void Sprite::draw(DrawList& out) {
   item.flipY = flipY;
   if (maskInteraction == MaskInteraction::None) {
     out.submit(item);
-    if (mirrorEdges && !flipX && !flipY) drawMirroredEdges(out, item);
+    if (extendEdges && !flipX && !flipY) drawExtendedEdges(out, item);
     return;
   }
 

@@ -575,7 +575,7 @@ namespace {
 
 // A background whose border carries an outline: it runs on past its edges
 // without showing the outline as a seam.
-TEST_F(RenderTest, MirroredEdgesCarryTheBackgroundPastItsBorderWithoutSeams) {
+TEST_F(RenderTest, ExtendedEdgesCarryTheBackgroundPastItsBorderWithoutSeams) {
   auto pic = halves(60, 40, kRed, kBlue, 10);  // 6 x 4 units, 10 px per unit on screen
   auto& px = pic->editPixels();
   for (int y = 0; y < 40; ++y)
@@ -589,7 +589,7 @@ TEST_F(RenderTest, MirroredEdgesCarryTheBackgroundPastItsBorderWithoutSeams) {
   world().step(1 / 30.0f);
   EXPECT_TRUE(colourIs(at({3.5f, 0}), kBg)) << "off: the picture ends at its edge";
 
-  s->mirrorEdges = true;
+  s->extendEdges = true;
   world().step(1 / 30.0f);
   struct Probe {
     const char* where;
