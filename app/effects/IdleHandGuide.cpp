@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 namespace Nuvra {
 
@@ -41,13 +42,31 @@ void IdleHandGuide::Hide() {
   }
 }
 
-plat::SceneObject* IdleHandGuide::CurrentTarget() const {
+plat::SceneObject* IdleHandGuide::CurrentTarget() {
   if (plat::SceneObject* t = target.get()) return t->activeInHierarchy() ? t : nullptr;
-  if (plat::SceneObject* p = targetParent.get())
-    for (std::size_t i = 0; i < p->childCount(); ++i)
-      if (plat::SceneObject* c = p->child(i); c->activeInHierarchy() && !c->isDestroying() && c->get<plat::Collider>())
-        return c;
-  return nullptr;
+  plat::SceneObject* p = targetParent.get();
+  if (!p) return nullptr;
+  plat::Rect view{-1e9f, -1e9f, 2e9f, 2e9f};  // no camera: anywhere
+  if (plat::Camera* cam = plat::Camera::main()) view = cam->worldRect();
+  auto usable = [&view](plat::SceneObject* c) {
+    return c && c->activeInHierarchy() && !c->isDestroying() && c->get<plat::Collider>() &&
+           view.contains(c->position().xy());
+  };
+  // Keep pointing at the same one while it is there to tap.
+  if (plat::SceneObject* last = picked_.get(); last && last->parent() == p && usable(last)) return last;
+  // Else the one nearest the middle of the view.
+  const plat::Vec2 mid{view.x + view.w / 2, view.y + view.h / 2};
+  plat::SceneObject* best = nullptr;
+  float bestDistance = 0;
+  for (std::size_t i = 0; i < p->childCount(); ++i) {
+    plat::SceneObject* c = p->child(i);
+    if (!usable(c)) continue;
+    const plat::Vec2 d = c->position().xy() - mid;
+    const float distance = d.x * d.x + d.y * d.y;
+    if (!best || distance < bestDistance) best = c, bestDistance = distance;
+  }
+  picked_ = plat::ObjectRef(best);
+  return best;
 }
 
 void IdleHandGuide::onFrame() {

@@ -16,8 +16,10 @@ class IdleHandGuide : public plat::Component {
   enum class EGesture : int { Tap = 0, Steer = 1 };
 
   plat::ObjectRef hand;          // the hand picture, hidden until it is needed
-  plat::ObjectRef target;        // what it points at, or:
-  plat::ObjectRef targetParent;  // the first active child of this with a collider (things that come and go)
+  plat::ObjectRef target;  // what it points at,
+  // or: an active child with a collider of this, in the view, nearest its middle
+  // (things that come and go)
+  plat::ObjectRef targetParent;
   // Where the fingertip rests, from the target's middle: beside it, not on it.
   plat::Vec2 offset{0.45f, -0.55f};
   // The fingertip in the hand's own units (the shipped picture points up and a little left).
@@ -36,12 +38,13 @@ class IdleHandGuide : public plat::Component {
   void onFrame() override;
 
  private:
-  plat::SceneObject* CurrentTarget() const;
+  plat::SceneObject* CurrentTarget();
   void Hide();
   plat::EventToken pressToken_ = 0;
   float idle_ = 0, shownFor_ = 0;
   bool showing_ = false, played_ = false;
   plat::Vec3 handScale_{1, 1, 1};
+  plat::ObjectRef picked_;
 };
 
 }  // namespace Nuvra
