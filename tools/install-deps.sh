@@ -10,7 +10,8 @@ PACKAGES=(
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  fonts-nanum librsvg2-bin espeak-ng sox
+  fonts-nanum librsvg2-bin espeak-ng sox vorbis-tools
+  festival festvox-us-slt-hts
   python3
 )
 

@@ -14,7 +14,8 @@ using namespace Nuvra::Module::Core;
 void Effect_Praise::Play() {
   const bool korean = GameManager::Language() == ELanguage::Korean;
   const plat::Asset<plat::AudioClip>& clip = korean ? korClip : engClip;
-  if (clip) SoundExtensionMethod::PlaySound(clip.shared());
+  // On the scenes' voice track, after whatever line is being said: the friends take turns.
+  if (clip) SoundExtensionMethod::AppendSound(clip.shared(), "voice");
   plat::Sprite* s = MakeSpriteObject(object(), "Praise", korean ? korSprite : engSprite, {0, 0, 0});
   s->setSortingLayer(EFFECT_SORTING_LAYER);
   s->sortingOrder = SORTING_ORDER;

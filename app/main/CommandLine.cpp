@@ -50,6 +50,9 @@ const char* CommandLine::usage() {
          "                         multi-touch across every scene in turn (with --seed S);\n"
          "                         with --autoplay the games are played afterwards\n"
          "  --store-churn          rewrite two store keys every frame (crash tests)\n"
+         "  --record-audio FILE    play on the null device and write what it mixed to FILE\n"
+         "                         (16-bit stereo WAV) and every sound started, with its\n"
+         "                         start and end, to FILE.plays.tsv\n"
          "  --frame-costs FILE     headless, drawing every frame: per-frame logic, drawing,\n"
          "                         bare-SDL2 floor and allocations into FILE (benchmarks)\n"
          "  --quit-in-lobby        quit once the lobby's first frame is drawn (start-up benchmark)\n"
@@ -121,7 +124,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--loops") c.loops = static_cast<int>(n);
       if (arg == "--monkey") c.monkey = n;
     } else if (arg == "--data" || arg == "--content" || arg == "--scene" || arg == "--screenshots" || arg == "--server" ||
-               arg == "--settings" || arg == "--frame-costs" || arg == "--quit-in-scene") {
+               arg == "--settings" || arg == "--frame-costs" || arg == "--quit-in-scene" || arg == "--record-audio") {
       if (!value(v) || v.empty()) return fail(arg + " needs a value");
       if (arg == "--data") c.dataDir = v;
       if (arg == "--content") c.contentDir = v;
@@ -131,6 +134,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--settings") c.settingsFile = v;
       if (arg == "--frame-costs") c.frameCosts = v;
       if (arg == "--quit-in-scene") c.quitInScene = v;
+      if (arg == "--record-audio") c.recordAudio = v;
     } else if (arg == "--leave") {
       // An optional value, written inline only: the next word may be another flag.
       const std::string how = inlineValue.value_or("button");

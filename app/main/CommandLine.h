@@ -31,6 +31,7 @@ struct CommandLine {
   std::int64_t monkey = -1;           // --monkey N: N random input events across every scene, then quit
   bool storeChurn = false;            // --store-churn: rewrite store keys every frame (crash tests)
   std::optional<std::string> settingsFile;
+  std::optional<std::string> recordAudio;  // --record-audio FILE: the null device's mix as WAV, and a play log
   std::optional<std::string> frameCosts;    // --frame-costs FILE: per-frame logic, drawing and floor costs
   bool quitInLobby = false;                 // --quit-in-lobby: quit once the lobby's first frame is drawn
   std::optional<std::string> quitInScene;   // --quit-in-scene NAME: quit once scene NAME is live  // --settings FILE: build settings read from FILE (development)

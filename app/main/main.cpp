@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -219,7 +220,26 @@ int run(const CommandLine& cl) {
   plat::AudioOptions audio;
   audio.output = engine.headless() ? plat::AudioOptions::Output::Null : plat::AudioOptions::Output::Device;
   audio.record = false;
+  if (cl.recordAudio) {
+    audio.output = plat::AudioOptions::Output::Null;
+    audio.recordWav = *cl.recordAudio;
+    audio.record = true;
+  }
   auto& sound = engine.own<plat::AudioSystem>(world, audio);
+  struct PlayLog {
+    plat::AudioSystem& sound;
+    std::string path;
+    ~PlayLog() {
+      if (path.empty()) return;
+      std::ofstream out(path);
+      out.precision(12);
+      out << "start\tend\tclip\n";
+      for (const plat::PlayRecord& r : sound.plays())
+        out << r.startTime << '\t' << (r.end == plat::PlayRecord::End::Playing ? -1.0 : r.stopTime) << '\t' << r.clip
+            << '\n';
+      if (!out) plat::Log::error("cannot write the play log " + path);
+    }
+  } playLog{sound, cl.recordAudio ? *cl.recordAudio + ".plays.tsv" : std::string()};
   engine.suspendChanged.add([&sound](bool suspended) { sound.setSuspended(suspended); });
 
   auto& pointers = plat::PointerInput::instance();

@@ -42,6 +42,8 @@ struct AudioOptions {
   bool record = true;
   // While on the null output for want of a device: seconds between looks for one.
   float probeSeconds = 3.0f;
+  // With the null output: mix what a device would play into this WAV file.
+  std::string recordWav;
   // Opens the real device; returns null and sets error when there is none.
   // Defaults to SdlAudioOutput::open.
   std::function<std::unique_ptr<AudioOutput>(Mixer&, std::string& error)> openDevice;
@@ -84,6 +86,9 @@ class AudioSystem : public WorldSystem {
   int beginRecord(const AudioClip* clip, ObjectId object, float volume, bool loop, VoiceId voice);
   void endRecord(int record, PlayRecord::End how);
   void noteVolume(int record, float volume);
+  // Takes over a source's voice to fade it out; the clip is held until the
+  // voice has ended, then both are let go.
+  void fadeAndRelease(VoiceId voice, std::shared_ptr<const AudioClip> clip, double seconds);
 
  private:
   void useNull();
@@ -107,6 +112,12 @@ class AudioSystem : public WorldSystem {
   };
   std::vector<PlayRecord> plays_;
   std::vector<Open> open_;
+  struct Fading {
+    VoiceId voice;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  std::vector<Fading> fading_;
+  void releaseFaded();
   // Record ids handed to sources are base_ + index, so ids taken before
   // clearPlays() never touch later records.
   int base_ = 0;

@@ -122,8 +122,10 @@ void DodiDozodo_RhythmGame::OnPressedTutorialInput() {
   AudioController* audio = AudioController::Instance();
   AudioClipActivator* song = audio ? audio->GetClipByKey("mangotwist") : nullptr;
   if (plat::AudioSource* source = aud.get()) {
-    // The song stands in for the background music, so it follows the music settings.
+    // The song stands in for the background music, so it follows the music
+    // settings and ducks under the friends' voices like the music does.
     if (sm) source->setVolume(sm->IsMuteBgm() ? 0.0f : sm->BgmVolume());
+    source->setBus(plat::AudioBus::Music);
     if (song) source->setClip(song->GetClip());
     else plat::Log::error("DodiDozodo_RhythmGame: no sound \"mangotwist\"; the dance plays without music");
   }

@@ -81,7 +81,8 @@ plat::Task GuessWho_Animal::CIntro() {
   GuessWhoFeedback::Play("start_quiz_tovik");
   PlayAnim(brell, "jump_in");
   co_await plat::seconds(QUIZ_START_TIME - 1.0f);
-  GuessWhoFeedback::Play("start_quiz_brell");
+  // Tovik may still be talking: Brell takes her turn after him.
+  GuessWhoFeedback::Append("start_quiz_brell");
   GuessWhoFeedback::Append("question_first");
   if (DragGame_OneTarget* game = dragGame.get()) game->AppearItem(DragGame::EItemAppearType::Fade);
   if (!won_) SetInputsLive(true);

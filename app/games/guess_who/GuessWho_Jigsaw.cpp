@@ -64,7 +64,7 @@ void GuessWho_Jigsaw::OnAllPieceSuccess() {
   finished_ = true;
   GuessWhoFeedback::Play("correct");
   GuessWhoFeedback::Play("complete_tovik");
-  GuessWhoFeedback::Play("complete_brell");
+  GuessWhoFeedback::Append("complete_brell");  // after Tovik, not over him
   startSequence(CComplete());
 }
 

@@ -161,7 +161,7 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   h.stepSeconds(1.0f);
   Tap(animal);
   EXPECT_FALSE(quiz->isHintShowing) << "the intro ignores taps";
-  EXPECT_EQ(Played("_cry"), 0);
+  EXPECT_EQ(Played("Sfx/cry_"), 0);
   // The items are still invisible: dragging one does nothing either.
   DragItem* right = quiz->dragGame->curDraggableItems[0].get();
   Drag(right->object().position(), animal);
@@ -172,16 +172,16 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   Tap(animal);
   const float shown = Now();
   EXPECT_TRUE(quiz->isHintShowing);
-  EXPECT_EQ(Played("_cry"), 1);
+  EXPECT_EQ(Played("Sfx/cry_"), 1);
   Tap(animal);
   h.stepSeconds(shown + 5.2f - Now());
   Tap(animal);
-  EXPECT_EQ(Played("_cry"), 1) << "taps while the bubble is up or fading do nothing";
+  EXPECT_EQ(Played("Sfx/cry_"), 1) << "taps while the bubble is up or fading do nothing";
 
   h.stepSeconds(shown + 5.5f - Now());
   EXPECT_FALSE(quiz->isHintShowing);
   Tap(animal);
-  EXPECT_EQ(Played("_cry"), 2) << "after 5.4 s the animal can be tapped again";
+  EXPECT_EQ(Played("Sfx/cry_"), 2) << "after 5.4 s the animal can be tapped again";
 }
 
 TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) {
@@ -272,13 +272,21 @@ TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
            last.begin();
   };
   EXPECT_LT(at("complete_tovik"), at("guess_snap"));
-  EXPECT_LT(at("complete_brell"), at("guess_snap"));
+  EXPECT_EQ(at("complete_brell"), static_cast<long>(last.size())) << "Brell waits for Tovik to finish";
   EXPECT_LT(at("guess_correct"), at("guess_snap"));
   EXPECT_LT(at("guess_snap"), static_cast<long>(last.size()));
   EXPECT_EQ(Played("guess_snap"), pieces);
 
   h.stepSeconds(GuessWho_Jigsaw::COMPLETE_DELAY - 0.5f);
   EXPECT_FALSE(turn->IsComplete());
+  const plat::PlayRecord* tovik = nullptr;
+  const plat::PlayRecord* brell = nullptr;
+  for (const plat::PlayRecord& r : audio.plays()) {
+    if (r.clip.find("complete_tovik") != std::string::npos) tovik = &r;
+    if (r.clip.find("complete_brell") != std::string::npos) brell = &r;
+  }
+  ASSERT_TRUE(tovik && brell) << "both friends praise the finished puzzle";
+  EXPECT_GE(brell->startTime, tovik->stopTime) << "one after the other, not over each other";
   h.stepSeconds(0.5f);
   EXPECT_TRUE(turn->IsComplete());
   ASSERT_NE(Quiz(), nullptr) << "the next animal's quiz";
