@@ -8,10 +8,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libstb-dev libcpp-httplib-dev
+  libstb-dev libcpp-httplib-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-nanum librsvg2-bin espeak-ng sox vorbis-tools
   festival festvox-us-slt-hts
+  desktop-file-utils appstream
   python3
 )
 

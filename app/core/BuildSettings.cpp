@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BuildPaths.h"
 #include "platform/http/HttpClient.h"
+#include "platform/scene/Resources.h"
 
 namespace Nuvra::Module::Core {
 
@@ -111,7 +111,10 @@ bool BuildSettings::LoadFile(const std::string& path, std::string* error) {
 
 bool BuildSettings::LoadProfile(const std::string& name, std::string* error) {
   const std::string file = name == "default" ? "settings.json" : "settings." + name + ".json";
-  return LoadFile(std::string(BRAMBLE_CONTENT_DIR) + "/config/" + file, error);
+  // From the content roots, so an installed or moved copy reads its own.
+  if (auto path = plat::Resources::resolve("config/" + file, {""})) return LoadFile(path->string(), error);
+  if (error) *error = "no config/" + file + " under the content roots";
+  return false;
 }
 
 void BuildSettings::PointAtServer(const std::string& baseUrl) {

@@ -59,7 +59,7 @@ struct BuildSettings {
   // file, or a member of the wrong kind, the settings stay as they were and
   // the reason is returned in error.
   static bool LoadFile(const std::string& path, std::string* error = nullptr);
-  // "default" or "release" from the build's content/config folder.
+  // "default" or "release": config/settings[.NAME].json under the content roots.
   static bool LoadProfile(const std::string& name, std::string* error = nullptr);
   // Points the server client (both base addresses), the legacy endpoint and
   // the probe at one server, as the embedded stand-in or --server URL need.

@@ -24,12 +24,15 @@ const char* CommandLine::usage() {
   return "usage: bramblecove [options]\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
-         "  --headless             run without a window (also when there is no display)\n"
+         "  --headless             run without a window: no frame cap, a fixed frame time\n"
+         "                         (chosen by itself without a display when the run has an\n"
+         "                         end: --frames, --autoplay, --monkey or --quit-in-*)\n"
          "  --frames N             run N frames, then exit\n"
          "  --windowed             open in a window\n"
          "  --fullscreen           open fullscreen (F11 or Alt+Enter toggles)\n"
          "  --software-renderer    draw with the software renderer\n"
          "  --size WxH             window size, or the headless output size (e.g. 1024x768)\n"
+         "  --mute                 play no sound (the sound device is not opened)\n"
          "  --screenshots DIR      folder for screenshots (F12, or every N-th headless frame)\n"
          "  --screenshot-every N   headless: save every N-th frame to the screenshots folder\n"
          "  --data DIR             folder of the user's data (default $XDG_DATA_HOME/bramblecove)\n"
@@ -99,7 +102,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
-               arg == "--store-churn" || arg == "--quit-in-lobby") {
+               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -110,6 +113,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--skip-intro") c.skipIntro = true;
       if (arg == "--store-churn") c.storeChurn = true;
       if (arg == "--quit-in-lobby") c.quitInLobby = true;
+      if (arg == "--mute") c.mute = true;
     } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every" || arg == "--loops" ||
                arg == "--monkey") {
       if (!value(v)) return fail(arg + " needs a number");

@@ -1,6 +1,6 @@
 // The app's executable: reads the command line, sets up the engine and its
 // facilities, loads the first scene and runs frames until quit (or --frames).
-#include <BuildPaths.h>
+#include <BuildVersion.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -36,6 +36,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WindowSurface.h"
 #include "platform/runtime/Driver.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Resources.h"
@@ -53,6 +54,8 @@ namespace {
 using Bramblecove::CommandLine;
 
 constexpr const char* kFirstScene = "Intro";
+constexpr const char* kNoWindowHint =
+    "; --headless runs without one (bramblecove --headless --autoplay --game all plays every game by itself)";
 
 bool displayAvailable() {
   if (std::getenv("SDL_VIDEODRIVER")) return true;  // the user chose a driver; let it try
@@ -113,6 +116,13 @@ int run(const CommandLine& cl) {
   std::uint64_t seed = cl.seed ? *cl.seed : static_cast<std::uint64_t>(plat::wallClock().unixMs());
   plat::Random::seed(seed);
 
+  // A run that nothing ends needs a window: headless, it would spin unseen for ever.
+  const bool runEnds = cl.frames >= 0 || cl.autoplay || cl.monkey >= 0 || cl.quitInLobby || cl.quitInScene || cl.frameCosts;
+  if (!cl.headless && !runEnds && !displayAvailable()) {
+    plat::Log::error(std::string("no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set") + kNoWindowHint);
+    return 1;
+  }
+
   if (cl.contentDir) {
     fs::path dir = *cl.contentDir;
     std::error_code ec;
@@ -120,7 +130,13 @@ int run(const CommandLine& cl) {
       std::cerr << "bramblecove: --content " << dir.string() << " is not a folder\n";
       return 2;
     }
-    plat::Resources::setRoots({dir, fs::path(BRAMBLE_GEN_CONTENT_DIR)});
+    plat::Resources::setContentRoot(dir);
+  } else if (plat::Resources::defaultRoots().empty()) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    std::cerr << "bramblecove: cannot find the content: neither " << (self.parent_path().parent_path() / "share/bramblecove").string()
+              << " nor a " << plat::Resources::kRootsFile << " beside " << self.string() << " (see --content DIR)\n";
+    return 1;
   }
 
   std::vector<Nuvra::Module::Core::EGameType> autoplayGames;
@@ -188,6 +204,7 @@ int run(const CommandLine& cl) {
     plat::Log::info("no display: running headless");
     cfg.headless = true;
   }
+  cfg.fallBackToHeadless = runEnds;
   cfg.fullscreen = cl.fullscreen.value_or(false);
   cfg.softwareRenderer = cl.softwareRenderer;
   cfg.minWidth = 480;
@@ -207,8 +224,17 @@ int run(const CommandLine& cl) {
   // Nobody watches a headless run: links from it are logged, not opened.
   if (cfg.headless) setenv("BRAMBLE_NO_BROWSER", "1", 0);
 
-  plat::Engine engine(cfg);
+  std::unique_ptr<plat::Engine> engineHolder;
+  try {
+    engineHolder = std::make_unique<plat::Engine>(cfg);
+  } catch (const plat::NoWindowError& e) {
+    plat::Log::error(e.what() + std::string(kNoWindowHint));
+    return 1;
+  }
+  plat::Engine& engine = *engineHolder;
   plat::World& world = engine.world();
+  if (plat::WindowSurface* window = engine.window())
+    if (auto icon = plat::Resources::resolve("desktop/window-icon", {".png"})) window->setIcon(*icon);
   plat::Log::info(std::string("Bramblecove ") + BRAMBLE_VERSION + " starting: " +
                   (engine.headless() ? "headless" : "window") + ", seed " + std::to_string(seed) +
                   (cl.frames >= 0 ? ", " + std::to_string(cl.frames) + " frames" : "") + ", data " + dataDir.string() +
@@ -218,7 +244,8 @@ int run(const CommandLine& cl) {
   auto& loader = engine.own<plat::SceneLoader>(world);
   engine.own<plat::TweenSystem>(world);
   plat::AudioOptions audio;
-  audio.output = engine.headless() ? plat::AudioOptions::Output::Null : plat::AudioOptions::Output::Device;
+  audio.output = engine.headless() || cl.mute ? plat::AudioOptions::Output::Null : plat::AudioOptions::Output::Device;
+  if (cl.mute) plat::Log::info("sound: muted (--mute)");
   audio.record = false;
   if (cl.recordAudio) {
     audio.output = plat::AudioOptions::Output::Null;
@@ -266,7 +293,7 @@ int run(const CommandLine& cl) {
     o.print = [perLoop = autoplayGames.size(), loops = cl.loops, played = std::size_t{0}](const std::string& line) mutable {
       std::cout << line << std::endl;
       if (line.find(" finished in ") == std::string::npos || perLoop == 0) return;
-      if (++played % perLoop == 0)
+      if (++played % perLoop == 0 && loops > 1)
         std::cout << "autoplay: loop " << played / perLoop << " of " << loops << " done, "
                   << Bramblecove::ProcessMemory::Describe() << std::endl;
     };
@@ -343,6 +370,10 @@ int run(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Desktops match the window to its launcher entry (and icon) by these.
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "com.nuvra.bramblecove", 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", "bramblecove", 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "Bramblecove");
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl = CommandLine::parse(args);
   switch (cl.action) {

@@ -1,8 +1,11 @@
 #include "platform/render/WindowSurface.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -11,6 +14,18 @@ namespace plat {
 
 WindowSurface::WindowSurface(const WindowOptions& o) {
   if (!initVideo()) throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  // Unless asked for, SDL's drawing-only drivers mean no display answered:
+  // say so instead of drawing a window nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!(chosen && *chosen) && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::string where;
+    for (const char* var : {"WAYLAND_DISPLAY", "DISPLAY"})
+      if (const char* v = std::getenv(var); v && *v) where += std::string(where.empty() ? "" : " or ") + var + "=" + v;
+    throw std::runtime_error("cannot open the display " + (where.empty() ? std::string("(none is set)") : where) +
+                             ": no display server answers there");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = o.width, h = o.height;
@@ -32,7 +47,8 @@ WindowSurface::WindowSurface(const WindowOptions& o) {
   adopt(r);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(r, &info);
-  Log::info(std::string("renderer: ") + (info.name ? info.name : "?"));
+  Log::info(std::string("renderer: ") + (info.name ? info.name : "?") +
+            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
 }
 
 void WindowSurface::fitSize(int usableW, int usableH, int minW, int minH, int& w, int& h) {
@@ -64,6 +80,20 @@ bool WindowSurface::isFullscreen() const {
 void WindowSurface::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::error(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+bool WindowSurface::setIcon(const std::filesystem::path& png) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+  if (!px) {
+    Log::error("window icon " + png.string() + ": " + stbi_failure_reason());
+    return false;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon) SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  stbi_image_free(px);
+  return icon != nullptr;
 }
 
 Vec2 WindowSurface::pointScale() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "platform/render/RenderSurface.h"
@@ -35,6 +36,8 @@ class WindowSurface : public RenderSurface {
   void toggleFullscreen() { setFullscreen(!isFullscreen()); }
   // The window size for a display's usable area: 80 % of it at 16:9, at least the minimum size.
   static void fitSize(int usableW, int usableH, int minW, int minH, int& w, int& h);
+  // The picture window lists and task bars show; false (logged) when the file cannot be read.
+  bool setIcon(const std::filesystem::path& png);
   // Window points (event coordinates) to output pixels.
   Vec2 pointScale() const;
 

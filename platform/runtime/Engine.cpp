@@ -27,10 +27,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
       wo.minHeight = config_.minHeight;
       wo.fullscreen = config_.fullscreen;
       wo.softwareRenderer = config_.softwareRenderer;
+      wo.vsync = config_.vsync;
       auto win = std::make_unique<WindowSurface>(wo);
       window_ = win.get();
       surface_ = std::move(win);
     } catch (const std::exception& e) {
+      if (!config_.fallBackToHeadless) {
+        if (eventsReady_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        throw NoWindowError(e.what());
+      }
       Log::error(std::string(e.what()) + "; running headless");
       config_.headless = true;
     }
@@ -88,8 +93,19 @@ bool Engine::runFrame(float dt) {
 
 void Engine::pumpEvents() {
   if (!eventsReady_) return;
+  // A window hidden and shown again within one round (X servers do so as a
+  // window first maps) was never away: only where the round ends counts.
+  pumping_ = true;
+  pendingSuspend_ = -1;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e);
+  pumping_ = false;
+  if (pendingSuspend_ >= 0) setSuspended(pendingSuspend_ == 1);
+}
+
+void Engine::noteVisible(bool visible) {
+  if (pumping_) pendingSuspend_ = visible ? 0 : 1;
+  else setSuspended(!visible);
 }
 
 void Engine::setSuspended(bool on) {
@@ -106,10 +122,10 @@ void Engine::handleEvent(const SDL_Event& e) {
       return;
     case SDL_WINDOWEVENT:
       // Window managers differ: some hide instead of minimising, some show instead of restoring.
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) setSuspended(true);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) noteVisible(false);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
           e.window.event == SDL_WINDOWEVENT_SHOWN)
-        setSuspended(false);
+        noteVisible(true);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       setSuspended(true);

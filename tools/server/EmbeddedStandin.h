@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/BuildSettings.h"
+#include "platform/scene/Resources.h"
 #include "tools/server/StandinServer.h"
 
 namespace standin {
@@ -19,6 +20,8 @@ inline StandinServer* StartEmbedded(const std::string& scenario = "normal", std:
   StandinOptions o;
   o.scenario = scenario;
   o.ownPackage = Nuvra::Module::Core::BuildSettings::Get().packageName;
+  // The fixtures ship with the content ("standin/<scenario>.json").
+  if (auto normal = plat::Resources::resolve("standin/normal", {".json"})) o.fixturesDir = normal->parent_path().string();
   server = std::make_unique<StandinServer>(o);
   if (!server->start()) {
     if (error) *error = server->lastError();

@@ -13,10 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#ifndef BRAMBLE_STANDIN_FIXTURES
-#define BRAMBLE_STANDIN_FIXTURES "tools/server/fixtures"
-#endif
-
 namespace standin {
 
 namespace {
@@ -122,7 +118,15 @@ unsigned colourFor(const std::string& name) {
 
 }  // namespace
 
-std::string defaultFixturesDir() { return BRAMBLE_STANDIN_FIXTURES; }
+namespace {
+std::string& fixturesDefault() {
+  static std::string dir = "tools/server/fixtures";
+  return dir;
+}
+}  // namespace
+
+std::string defaultFixturesDir() { return fixturesDefault(); }
+void setDefaultFixturesDir(std::string dir) { fixturesDefault() = std::move(dir); }
 
 std::string makePng(int w, int h, unsigned rgba) {
   std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);

@@ -100,8 +100,12 @@ class StandinServer {
   std::vector<RecordedRequest> requests_;
 };
 
-// The scenario files beside the sources.
+// Where a server without a fixtures folder of its own reads its scenarios:
+// "tools/server/fixtures" of the working folder, unless set. The tests and the
+// standalone server set the source tree's folder (SourceFixtures.cpp); the app
+// passes the copy in its content.
 std::string defaultFixturesDir();
+void setDefaultFixturesDir(std::string dir);
 
 // Small PNG pictures of the stand-in, drawn in code: a w × h square of one colour.
 std::string makePng(int w, int h, unsigned rgba);

@@ -143,6 +143,23 @@ TEST(EngineTest, MinimisingStopsTimeAndRaisesSuspendUntilRestored) {
   engine.handleEvent(windowEvent(SDL_WINDOWEVENT_SHOWN));
   engine.handleEvent(windowEvent(SDL_WINDOWEVENT_SHOWN));
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+
+  // Shown, hidden and shown again in one round of events, as an X server maps
+  // a new window: nothing was minimised, nothing is logged.
+  raised.clear();
+  const std::size_t minimisedLines = log.sink->count("window minimised");
+  for (auto ev : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}) {
+    SDL_Event e = windowEvent(ev);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  engine.runFrame();
+  EXPECT_TRUE(raised.empty());
+  EXPECT_EQ(log.sink->count("window minimised"), minimisedLines);
+  // Hidden at the end of a round still pauses.
+  SDL_Event hidden = windowEvent(SDL_WINDOWEVENT_HIDDEN);
+  SDL_PushEvent(&hidden);
+  engine.runFrame();
+  EXPECT_EQ(raised, (std::vector<bool>{true}));
 }
 
 TEST(EngineTest, EventsReachSubscribersExceptTheOnesTheEngineKeeps) {
