@@ -35,6 +35,9 @@ struct BuildSettings {
   std::string storePageUrl = "{server}/pages/store?id={id}";
   std::string appleId = "1000000000";
 
+  // The phone platform the build is for, "Android" or "IOS": objects the
+  // author shifts for one platform (PositionByPlatform) move on that one.
+  std::string platform = "Android";
   std::string packageName = "com.nuvra.bramblecove";
   std::string appVersion = "0.1.0";
   int versionCode = 1;

@@ -33,6 +33,7 @@ const char* CommandLine::usage() {
          "  --windowed             open in a window\n"
          "  --fullscreen           open fullscreen (F11 or Alt+Enter toggles)\n"
          "  --software-renderer    draw with the software renderer\n"
+         "  --size WxH             window size, or the headless output size (e.g. 1024x768)\n"
          "  --mute                 play no sound (the sound device is not opened)\n"
          "  --screenshots DIR      folder for screenshots (F12, or every N-th headless frame)\n"
          "  --screenshot-every N   headless: save every N-th frame to the screenshots folder\n"
@@ -46,6 +47,8 @@ const char* CommandLine::usage() {
          "  --game NAME|all        with --autoplay: the game to play (GuessWho, LesserPanda,\n"
          "                         CrocodileBus, DodiDozodo, VuravuHouse) or all of them\n"
          "  --fresh                start with a new, empty temporary data folder\n"
+         "  --leave[=back]         with --autoplay: leave each game from its first stage through\n"
+         "                         the exit button (or the back key) and the quit confirmation\n"
          "  --loops N              with --autoplay: play the chosen games N times over\n"
          "  --skip-intro           start without the intro splash (development)\n"
          "  --monkey N             send N random presses, drags, releases, back keys and\n"
@@ -142,6 +145,18 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--frame-costs") c.frameCosts = v;
       if (arg == "--quit-in-scene") c.quitInScene = v;
       if (arg == "--record-audio") c.recordAudio = v;
+    } else if (arg == "--leave") {
+      // An optional value, written inline only: the next word may be another flag.
+      const std::string how = inlineValue.value_or("button");
+      if (how != "button" && how != "back") return fail("--leave takes button or back, not '" + how + "'");
+      c.leave = how;
+    } else if (arg == "--size") {
+      if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+      auto x = v.find('x');
+      std::int64_t w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), 64, 16384, w) || !parseInt(v.substr(x + 1), 64, 16384, h))
+        return fail("--size takes WIDTHxHEIGHT with each side from 64 to 16384, not '" + v + "'");
+      c.size = {static_cast<int>(w), static_cast<int>(h)};
     } else if (arg == "--game") {
       if (!value(v) || v.empty()) return fail("--game needs a game name or all");
       c.game = v;
@@ -156,6 +171,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   if (c.fresh && c.dataDir) return fail("--fresh and --data exclude each other");
   if (c.game && !c.autoplay) return fail("--game needs --autoplay");
   if (c.loops != 1 && !c.autoplay) return fail("--loops needs --autoplay");
+  if (c.leave && !c.autoplay) return fail("--leave needs --autoplay");
   if (c.frameCosts && c.monkey >= 0) return fail("--frame-costs and --monkey exclude each other");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
   return c;

@@ -101,7 +101,7 @@ struct QuitInScene : plat::WorldSystem {
     const plat::SceneInfo* s = world.scene(world.activeScene());
     if (!engine || engine->quitRequested() || !s || s->name != scene) return;
     if (draw && engine->surface()) {
-      engine->renderer().setSurface(engine->surface());
+      engine->renderer().setDrawing(true);
       engine->renderer().render();
       engine->surface()->present();
     }
@@ -230,6 +230,14 @@ int run(const CommandLine& cl) {
   cfg.fallBackToHeadless = runEnds;
   cfg.fullscreen = cl.fullscreen.value_or(false);
   cfg.softwareRenderer = cl.softwareRenderer;
+  cfg.minWidth = 480;
+  cfg.minHeight = 320;
+  if (cl.size) {
+    cfg.width = cl.size->first;
+    cfg.height = cl.size->second;
+  } else {
+    cfg.fitWindowToDisplay = true;
+  }
   if (cl.screenshotDir) cfg.screenshotDir = *cl.screenshotDir;
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
@@ -313,6 +321,9 @@ int run(const CommandLine& cl) {
                   << Bramblecove::ProcessMemory::Describe() << std::endl;
     };
     o.quit = [&engine](int code) { engine.requestQuit(code); };
+    if (cl.leave)
+      o.leave = *cl.leave == "back" ? Bramblecove::Autoplay::AutoplayDriver::Options::Leave::BackKey
+                                    : Bramblecove::Autoplay::AutoplayDriver::Options::Leave::ExitButton;
     if (cl.monkey < 0)
       autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, Bramblecove::AllStagePlayers());
   }

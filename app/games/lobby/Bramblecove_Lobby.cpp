@@ -347,6 +347,16 @@ plat::Task Bramblecove_Lobby::CStartContent() {
   ports.killAllTweens();
 }
 
-void Bramblecove_Lobby::OnClickedBackKey() { Nuvra::Module::Popup::Lobby::OpenExitAppPopup(); }
+void Bramblecove_Lobby::OnClickedBackKey() {
+  // Back from the game screen is the way to the first screen, like its close
+  // button; only the first screen asks to leave the app. While the screens
+  // switch (controls off) the key waits for the next screen.
+  if (IsGameLobbyShown()) {
+    Button* x = xBtn.get();
+    if (!x || x->enabled()) OpenMainLobbyWithFade();
+    return;
+  }
+  Nuvra::Module::Popup::Lobby::OpenExitAppPopup();
+}
 
 }  // namespace Bramblecove
