@@ -68,7 +68,7 @@ if [ "$deb" -eq 1 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     check "apt-get installs the package" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package"
-    check "the packaged program plays $game from another folder" plays /usr/bin/bramblecove
+    check "the packaged program plays $game from another folder" plays /usr/games/bramblecove
     check "apt-get removes the package" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq bramblecove
   fi
 fi

@@ -7,6 +7,7 @@
 #include "app/core/GameBase.h"
 #include "app/core/GameSceneController.h"
 #include "app/core/Util.h"
+#include "app/effects/ExitGameButton.h"
 #include "app/games/lobby/Bramblecove_Lobby.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/UserInput.h"
@@ -14,6 +15,7 @@
 #include "modules/popup/PopupBase.h"
 #include "modules/popup/PopupPolicy.h"
 #include "platform/core/Log.h"
+#include "platform/input/PointerInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
@@ -150,10 +152,21 @@ void AutoplayDriver::stepLobby() {
     double seconds = world_.time.time - gameStartTime_;
     // The digest covers what was played since the previous line (the first: since the start).
     char line[200];
-    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time), replay %s",
-                  Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
-                  ctx_.replay().hex().c_str());
-    ctx_.replay().reset();
+    if (options_.leave != Options::Leave::Finish) {
+      if (!leaving_) {
+        finish(1, "autoplay: " + Nuvra::Module::Core::ToString(g) + " came back to the lobby without being left");
+        return;
+      }
+      std::snprintf(line, sizeof line, "autoplay: left %s for the lobby in %llu frames",
+                    Nuvra::Module::Core::ToString(g).c_str(),
+                    static_cast<unsigned long long>(world_.time.frameCount - leaveFrame_));
+      leaving_ = false;
+    } else {
+      std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time), replay %s",
+                    Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
+                    ctx_.replay().hex().c_str());
+      ctx_.replay().reset();
+    }
     ++gameIndex_;
     if (gameIndex_ >= options_.games.size()) {
       finish(0, line);
@@ -214,15 +227,45 @@ void AutoplayDriver::stepGame() {
       }
     for (std::size_t i = o->childCount(); i-- > 0;) pending.push_back(o->child(i));
   }
+  if (options_.leave != Options::Leave::Finish && leaving_) {
+    // The quit confirmation: its first button goes back to the lobby.
+    if (auto* popup = world_.findComponent<Nuvra::Module::Popup::Popup>())
+      if (!popup->buttons.empty())
+        if (auto* yes = popup->buttons.front().get(); yes && yes->enabled()) ctx_.tap(yes->object());
+    return;
+  }
   if (!running) return;
+  if (options_.leave != Options::Leave::Finish && running->id() == stageId_ && stepLeave(*running)) return;
   if (running->id() != stageId_) {
     if (stageId_ != plat::ComponentId{}) progress();
+    stageGestures_ = ctx_.gestures();
     stageId_ = running->id();
     player_ = registry_.make(*running);
     if (!player_) plat::Log::info("autoplay: no player for stage " + running->object().name() + "; waiting");
     if (player_) player_->begin(ctx_, *running);
   }
   if (player_) player_->step(ctx_, *running);
+}
+
+}  // namespace Bramblecove::Autoplay
+
+namespace Bramblecove::Autoplay {
+
+bool AutoplayDriver::stepLeave(GameBase&) {
+  // A few taps and drags into the first stage first, as a child would try it.
+  constexpr std::uint64_t kGesturesBeforeLeaving = 3;
+  if (ctx_.gestures() - stageGestures_ < kGesturesBeforeLeaving) return false;
+  auto* exit = world_.findComponent<Saporina::ExitGameButton>();
+  if (!exit || !exit->isActiveAndEnabled()) {
+    finish(1, "autoplay: no exit button in " + activeSceneName());
+    return true;
+  }
+  leaving_ = true;
+  leaveFrame_ = world_.time.frameCount;
+  progress();
+  if (options_.leave == Options::Leave::BackKey) plat::PointerInput::instance().pressBack();
+  else ctx_.tap(exit->object());
+  return true;
 }
 
 }  // namespace Bramblecove::Autoplay

@@ -28,6 +28,10 @@ class AutoplayDriver : public plat::WorldSystem {
     std::function<void(const std::string&)> print;
     // Ends the run with an exit code.
     std::function<void(int)> quit;
+    // How each game is left: played to its end, or left from its first stage
+    // through the exit button (or the back key) and the quit confirmation.
+    enum class Leave { Finish, ExitButton, BackKey };
+    Leave leave = Leave::Finish;
   };
 
   AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry);
@@ -46,6 +50,8 @@ class AutoplayDriver : public plat::WorldSystem {
   void stepPolicy();
   void stepLobby();
   void stepGame();
+  // --leave: from the first stage, once it has been played a little.
+  bool stepLeave(Nuvra::Module::Core::GameBase& running);
   bool closeOpenPopup();
   std::string activeSceneName() const;
   std::string runningStageName() const;
@@ -67,6 +73,9 @@ class AutoplayDriver : public plat::WorldSystem {
   int settleFrames_ = 0;
   int lookFrames_ = 0;
   plat::ComponentId stageId_{};
+  std::uint64_t stageGestures_ = 0;  // gestures made when the running stage began
+  bool leaving_ = false;             // the exit was asked for
+  std::uint64_t leaveFrame_ = 0;
   std::unique_ptr<StagePlayer> player_;
 };
 

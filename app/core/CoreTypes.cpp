@@ -13,6 +13,7 @@
 #include "app/core/TimerEventTrigger.h"
 #include "app/core/TimerUI.h"
 #include "app/core/Util.h"
+#include "app/core/KeepInView.h"
 #include "app/core/VisualBounds.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
@@ -82,6 +83,7 @@ void RegisterCoreTypes(plat::TypeRegistry& r) {
       .method("Pause", &ScaleAnimation::Pause)
       .method("Resume", &ScaleAnimation::Resume)
       .method("Stop", &ScaleAnimation::Stop);
+  r.component<KeepInView>("KeepInView").field("offStage", &KeepInView::offStage);
   r.component<VisualBounds>("VisualBounds")
       .field("offset", &VisualBounds::offset)
       .field("scale", &VisualBounds::scale)

@@ -9,9 +9,13 @@
 
 namespace Nuvra::Module::Core {
 
+class VisualBounds;
+
 // Plays a JigsawPuzzle on the same object: makes its pieces draggable through
 // the DragGame_OneToOne beside it, lays out the tray (at most three waiting
-// pieces in view) and reports progress.
+// pieces in view) and reports progress. A VisualBounds on the tray object gives
+// the tray's area: the waiting pieces then stand in three equal slots of it,
+// each shrunk to fit its slot.
 class JigsawPuzzleGame : public plat::Component {
  public:
   static constexpr int TRAY_VISIBLE = 3;
@@ -42,6 +46,9 @@ class JigsawPuzzleGame : public plat::Component {
   void onDestroy() override;
 
  private:
+  static plat::Rect ShapeBounds(const plat::SceneObject& piece);
+  static float SlotY(const VisualBounds& area, std::size_t slot);
+  static void FitIntoSlot(plat::SceneObject& piece, const VisualBounds& area);
   void OnItemSuccess(const DragEventData& data);
   void OnComplete();
   plat::Task CSettle(plat::ObjectRef piece);

@@ -1,5 +1,7 @@
 #include "app/main/CommandLine.h"
 
+#include "tools/server/StandinServer.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -31,6 +33,7 @@ const char* CommandLine::usage() {
          "  --windowed             open in a window\n"
          "  --fullscreen           open fullscreen (F11 or Alt+Enter toggles)\n"
          "  --software-renderer    draw with the software renderer\n"
+         "  --size WxH             window size, or the headless output size (e.g. 1024x768)\n"
          "  --mute                 play no sound (the sound device is not opened)\n"
          "  --screenshots DIR      folder for screenshots (F12, or every N-th headless frame)\n"
          "  --screenshot-every N   headless: save every N-th frame to the screenshots folder\n"
@@ -44,6 +47,8 @@ const char* CommandLine::usage() {
          "  --game NAME|all        with --autoplay: the game to play (GuessWho, LesserPanda,\n"
          "                         CrocodileBus, DodiDozodo, VuravuHouse) or all of them\n"
          "  --fresh                start with a new, empty temporary data folder\n"
+         "  --leave[=back]         with --autoplay: leave each game from its first stage through\n"
+         "                         the exit button (or the back key) and the quit confirmation\n"
          "  --loops N              with --autoplay: play the chosen games N times over\n"
          "  --skip-intro           start without the intro splash (development)\n"
          "  --monkey N             send N random presses, drags, releases, back keys and\n"
@@ -131,11 +136,27 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--content") c.contentDir = v;
       if (arg == "--scene") c.scene = v;
       if (arg == "--screenshots") c.screenshotDir = v;
-      if (arg == "--server") c.server = v;
+      if (arg == "--server") {
+        std::string why;
+        if (!ServerChoiceUsable(v, false, &why)) return fail("--server " + v + ": " + why);
+        c.server = v;
+      }
       if (arg == "--settings") c.settingsFile = v;
       if (arg == "--frame-costs") c.frameCosts = v;
       if (arg == "--quit-in-scene") c.quitInScene = v;
       if (arg == "--record-audio") c.recordAudio = v;
+    } else if (arg == "--leave") {
+      // An optional value, written inline only: the next word may be another flag.
+      const std::string how = inlineValue.value_or("button");
+      if (how != "button" && how != "back") return fail("--leave takes button or back, not '" + how + "'");
+      c.leave = how;
+    } else if (arg == "--size") {
+      if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+      auto x = v.find('x');
+      std::int64_t w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), 64, 16384, w) || !parseInt(v.substr(x + 1), 64, 16384, h))
+        return fail("--size takes WIDTHxHEIGHT with each side from 64 to 16384, not '" + v + "'");
+      c.size = {static_cast<int>(w), static_cast<int>(h)};
     } else if (arg == "--game") {
       if (!value(v) || v.empty()) return fail("--game needs a game name or all");
       c.game = v;
@@ -150,9 +171,54 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   if (c.fresh && c.dataDir) return fail("--fresh and --data exclude each other");
   if (c.game && !c.autoplay) return fail("--game needs --autoplay");
   if (c.loops != 1 && !c.autoplay) return fail("--loops needs --autoplay");
+  if (c.leave && !c.autoplay) return fail("--leave needs --autoplay");
   if (c.frameCosts && c.monkey >= 0) return fail("--frame-costs and --monkey exclude each other");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
   return c;
+}
+
+bool ServerChoiceUsable(const std::string& choice, bool httpsOnly, std::string* why) {
+  auto no = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (choice == "embedded") return true;
+  if (choice.rfind("embedded:", 0) == 0) {
+    const std::string name = choice.substr(9);
+    for (const auto& known : standin::StandinServer::scenarios())
+      if (known == name) return true;
+    std::string list;
+    for (const auto& known : standin::StandinServer::scenarios()) list += " " + known;
+    return no("unknown scenario \"" + name + "\" (known:" + list + ")");
+  }
+  const bool https = choice.rfind("https://", 0) == 0;
+  if (!https && choice.rfind("http://", 0) != 0) return no("takes an http:// or https:// address, or embedded");
+  std::string rest = choice.substr(https ? 8 : 7);
+  const std::string hostPort = rest.substr(0, rest.find_first_of("/?#"));
+  std::string host = hostPort, port;
+  if (!hostPort.empty() && hostPort[0] == '[') {
+    const auto close = hostPort.find(']');
+    if (close == std::string::npos) return no("the address has no host");
+    host = hostPort.substr(0, close + 1);
+    if (close + 1 < hostPort.size()) {
+      if (hostPort[close + 1] != ':') return no("the address has no host");
+      port = hostPort.substr(close + 2);
+    }
+  } else if (const auto colon = hostPort.rfind(':'); colon != std::string::npos) {
+    host = hostPort.substr(0, colon);
+    port = hostPort.substr(colon + 1);
+    if (port.empty()) return no("the port is empty");
+  }
+  if (host.empty() || hostPort.find('@') != std::string::npos) return no("the address has no host");
+  for (char ch : choice)
+    if (static_cast<unsigned char>(ch) <= ' ' || ch == '\\') return no("the address holds a space or a control character");
+  if (!port.empty()) {
+    std::int64_t n = 0;
+    if (!parseInt(port, 1, 65535, n)) return no("the port is a number from 1 to 65535");
+  }
+  const bool loopback = host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+  if (httpsOnly && !https && !loopback) return no("a release build talks to its server over https only");
+  return true;
 }
 
 }  // namespace Bramblecove

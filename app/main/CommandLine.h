@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Bramblecove {
@@ -21,9 +22,11 @@ struct CommandLine {
   std::int64_t frames = -1;  // -1: until quit
   std::optional<std::string> dataDir, contentDir, scene, screenshotDir, server;
   std::optional<std::uint64_t> seed;
+  std::optional<std::pair<int, int>> size;  // --size WxH: window or headless output size
   int screenshotEvery = 0;
   std::optional<std::string> lang;  // "ko" or "en"
   std::optional<std::string> game;  // --game NAME|all: what --autoplay plays (default all)
+  std::optional<std::string> leave;  // --leave[=button|back]: autoplay leaves each game from its first stage
   int loops = 1;                      // --loops N: play the chosen games N times over in one process
   bool skipIntro = false;             // --skip-intro: no intro splash (development)
   std::int64_t monkey = -1;           // --monkey N: N random input events across every scene, then quit
@@ -37,5 +40,10 @@ struct CommandLine {
   static CommandLine parse(const std::vector<std::string>& args);
   static const char* usage();
 };
+
+// Whether --server's value can be used: "embedded", "embedded:" and a known
+// scenario, or an http(s) address with a host (https only when httpsOnly,
+// loopback aside). why names the fault.
+bool ServerChoiceUsable(const std::string& choice, bool httpsOnly, std::string* why);
 
 }  // namespace Bramblecove

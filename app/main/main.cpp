@@ -3,6 +3,7 @@
 #include <BuildVersion.h>
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
+#include "app/core/PrefKeys.h"
 #include "app/main/ProcessMemory.h"
 #include "app/main/StoreChurn.h"
 #include "app/main/CommandLine.h"
@@ -100,7 +102,7 @@ struct QuitInScene : plat::WorldSystem {
     const plat::SceneInfo* s = world.scene(world.activeScene());
     if (!engine || engine->quitRequested() || !s || s->name != scene) return;
     if (draw && engine->surface()) {
-      engine->renderer().setSurface(engine->surface());
+      engine->renderer().setDrawing(true);
       engine->renderer().render();
       engine->surface()->present();
     }
@@ -114,6 +116,9 @@ struct QuitInScene : plat::WorldSystem {
 
 int run(const CommandLine& cl) {
   namespace fs = std::filesystem;
+  // A file-size limit makes a write fail instead of killing the app: the
+  // store keeps its last file and says so.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Last out of this function, after the engine and its requests are gone.
   struct StopEmbeddedServer {
     ~StopEmbeddedServer() { standin::StopEmbedded(); }
@@ -170,8 +175,10 @@ int run(const CommandLine& cl) {
     return 1;
   } catch (const std::exception& e) {
     // A data folder that cannot be used: run, but keep the user's choices in memory only.
-    plat::Log::error(std::string("cannot use the data folder ") + dataDir.string() + ": " + e.what() +
-                     "; settings will not be kept");
+    plat::Log::error(dataDir.empty() ? std::string("no home folder (neither XDG_DATA_HOME nor HOME is set); "
+                                                   "settings are kept in memory and will not be kept")
+                                     : std::string("cannot use the data folder ") + dataDir.string() + ": " +
+                                           e.what() + "; settings will not be kept");
     plat::setKeyValueStore(std::make_shared<plat::MemoryKeyValueStore>());
   }
 
@@ -188,9 +195,25 @@ int run(const CommandLine& cl) {
     return 1;
   }
 
+  // The consent screen waits for a person: a start-up measurement on a folder
+  // without consent would never reach the lobby.
+  if (cl.quitInLobby && !cl.autoplay &&
+      plat::keyValueStore().getInt(Nuvra::Module::Core::NuvraPrefKeys::privacyPolicy, 0) == 0) {
+    std::cerr << "bramblecove: --quit-in-lobby needs the consent given in this data folder; add --autoplay to "
+                 "accept it on the way\n";
+    return 2;
+  }
+
   // The maker's server: the embedded stand-in unless an address is given.
   std::string serverChoice = cl.server.value_or(
       Nuvra::Module::Core::BuildSettings::Get().serverMode == "embedded" ? "embedded" : "");
+  if (cl.server) {
+    std::string why;
+    if (!Bramblecove::ServerChoiceUsable(*cl.server, !Nuvra::Module::Core::BuildSettings::Get().development, &why)) {
+      std::cerr << "bramblecove: --server " << *cl.server << ": " << why << "\n";
+      return 2;
+    }
+  }
   if (serverChoice == "embedded" || serverChoice.rfind("embedded:", 0) == 0) {
     // "embedded:NAME" serves the stand-in's scenario NAME (broken and hostile servers among them).
     const std::string scenario = serverChoice == "embedded" ? "normal" : serverChoice.substr(9);
@@ -212,6 +235,14 @@ int run(const CommandLine& cl) {
   cfg.fallBackToHeadless = runEnds;
   cfg.fullscreen = cl.fullscreen.value_or(false);
   cfg.softwareRenderer = cl.softwareRenderer;
+  cfg.minWidth = 480;
+  cfg.minHeight = 320;
+  if (cl.size) {
+    cfg.width = cl.size->first;
+    cfg.height = cl.size->second;
+  } else {
+    cfg.fitWindowToDisplay = true;
+  }
   if (cl.screenshotDir) cfg.screenshotDir = *cl.screenshotDir;
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
@@ -310,6 +341,9 @@ int run(const CommandLine& cl) {
                   << Bramblecove::ProcessMemory::Describe() << std::endl;
     };
     o.quit = [&engine](int code) { engine.requestQuit(code); };
+    if (cl.leave)
+      o.leave = *cl.leave == "back" ? Bramblecove::Autoplay::AutoplayDriver::Options::Leave::BackKey
+                                    : Bramblecove::Autoplay::AutoplayDriver::Options::Leave::ExitButton;
     if (cl.monkey < 0)
       autoplay = std::make_unique<Bramblecove::Autoplay::AutoplayDriver>(world, o, Bramblecove::AllStagePlayers());
   }

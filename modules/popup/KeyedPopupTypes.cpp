@@ -44,7 +44,8 @@ void RegisterKeyedPopupTypes(plat::TypeRegistry& r) {
       .field("languageText", &SettingPanel::languageText)
       .field("darkBtn", &SettingPanel::darkBtn)
       .field("privacyBtn", &SettingPanel::privacyBtn)
-      .method("Close", &SettingPanel::Close);
+      .method("Close", &SettingPanel::Close)
+      .method("OnBackKey", &SettingPanel::OnBackKey);
 }
 
 }  // namespace Nuvra::Module::Popup

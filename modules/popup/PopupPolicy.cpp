@@ -8,6 +8,7 @@
 #include "app/input/RefusedTapFeedback.h"
 #include "modules/native/INativeMessageBridge.h"
 #include "modules/native/NativeManager.h"
+#include "modules/popup/Lobby.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
@@ -24,7 +25,10 @@ using Core::GameManager;
 std::string PopupPolicy::ServiceUrl() { return BuildSettings::Get().TermsUrl(GameManager::Language()); }
 std::string PopupPolicy::PrivacyUrl() { return BuildSettings::Get().PrivacyUrl(GameManager::Language()); }
 
-void PopupPolicy::OpenURL(const std::string& url) { Native::NativeManager::NativeBridge()->OpenWebView(url); }
+// A page outside the app: only past the parent gate.
+void PopupPolicy::OpenURL(const std::string& url) {
+  Lobby::CreateParentGate([url] { Native::NativeManager::NativeBridge()->OpenWebView(url); }, nullptr);
+}
 
 void PopupPolicy::onStart() {
   plat::Ref<PopupPolicy> self(this);

@@ -97,4 +97,12 @@ void SettingPanel::OnClickPrivacy() {
 
 void SettingPanel::Close() { world().destroy(&object()); }
 
+void SettingPanel::OnBackKey() {
+  if (languageObj && languageObj->activeInHierarchy()) {
+    languageObj->setActive(false);
+    return;
+  }
+  Close();
+}
+
 }  // namespace Saporina

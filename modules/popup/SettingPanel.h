@@ -33,6 +33,8 @@ class SettingPanel : public plat::Component {
   static constexpr const char* LANGUAGE_WORD = "cur_language";
 
   void Close();
+  // The back key: closes the language list when it is open, else the panel.
+  void OnBackKey();
   void UpdateUI();
   void OnClickSound();
   void OnClickBgm();

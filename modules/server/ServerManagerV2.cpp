@@ -164,18 +164,38 @@ void ServerManagerV2::DownloadSprite(const std::string& url, TextureCallback dow
   });
 }
 
-void ServerManagerV2::InitNotice() {
-  if (isPopupOnece) return;
+void ServerManagerV2::InitNotice(float waitLimitSeconds) {
+  if (_noticeShown) return;
+  _inLobby = true;
+  _skipVisit = false;
+  _noticeWaitLimit = waitLimitSeconds;
+  // A failed exchange is tried again on each visit until one answers.
+  if (_initDone && !initResponse) {
+    _initDone = false;
+    InitRequest(nullptr);
+  }
+  if (isPopupOnece && _noticeWait.running()) return;
   isPopupOnece = true;
-  startSequence(CNoticePopup());
+  _noticeWait = startSequence(CNoticePopup());
 }
 
+void ServerManagerV2::LeaveLobby() { _inLobby = false; }
+
 plat::Task ServerManagerV2::CNoticePopup() {
-  co_await plat::until([this] { return initResponse != nullptr || _initDone; });
-  if (!initResponse) {
+  const double start = world().time.unscaledTime;
+  co_await plat::until([this, start] {
+    const bool late = _noticeWaitLimit > 0 && world().time.unscaledTime - start >= _noticeWaitLimit;
+    return initResponse != nullptr || _initDone || late || !_inLobby;
+  });
+  if (!initResponse || !_inLobby || _skipVisit) {
+    // Nothing to show on this visit: release the lobby; a later visit looks again.
+    if (!initResponse && _initDone) Log::info("server: no start-up answer; the lobby goes on without its popups");
+    else if (!initResponse && _inLobby) Log::info("server: the start-up answer is late; its popups wait for the next lobby visit");
+    isPopupOnece = false;
     AllOrderedResponseDone.raise();
     co_return;
   }
+  _noticeShown = true;
   if (IsForceUpdate(initResponse.get())) {
     forceUpdateEvent.raise();
     co_return;

@@ -102,8 +102,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Mixer& mixer, std::string& 
   // mixer always writes float stereo at its own rate.
   SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev == 0) {
+    // The destructor of out gives back the one reference this init took; a
+    // second shutdown here would also drop one of the event system's.
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   out->device_ = dev;

@@ -15,7 +15,7 @@ std::uint32_t nextSerial() {
 }  // namespace
 
 AudioSystem::AudioSystem(World& world, AudioOptions options)
-    : world_(world), options_(std::move(options)), serial_(nextSerial()) {
+    : world_(world), options_(std::move(options)), probeWait_(options_.probeSeconds), serial_(nextSerial()) {
   order = -100;  // before anything that reads whether a sound still plays
   if (!options_.openDevice)
     options_.openDevice = [](Mixer& m, std::string& error) -> std::unique_ptr<AudioOutput> {
@@ -71,15 +71,19 @@ void AudioSystem::checkOutput(float unscaledDt) {
     const std::string gone = output_->name();
     output_.reset();
     sinceProbe_ = 0;
+    probeWait_ = options_.probeSeconds;
     // The voices keep their places: playback goes on where it was.
     if (!tryDevice(false)) useNull();
     Log::error("Audio device " + gone + " was lost: sound goes to " + output_->name());
     return;
   }
   sinceProbe_ += unscaledDt;
-  if (sinceProbe_ < options_.probeSeconds) return;
+  if (sinceProbe_ < probeWait_) return;
   sinceProbe_ = 0;
-  tryDevice(false);
+  // Each failed look costs the driver's own complaints on stderr and a
+  // subsystem start, so a machine without sound is asked less and less often.
+  if (tryDevice(false)) probeWait_ = options_.probeSeconds;
+  else probeWait_ = std::min(probeWait_ * 2, std::max(options_.probeSeconds, options_.maxProbeSeconds));
 }
 
 void AudioSystem::beforeFrame(World& world) {

@@ -40,8 +40,10 @@ struct AudioOptions {
   Output output = Output::Null;
   // Keep a PlayRecord per started sound (for checking what played).
   bool record = true;
-  // While on the null output for want of a device: seconds between looks for one.
+  // While on the null output for want of a device: seconds before the first
+  // look for one; each look that finds none doubles the wait, up to the most.
   float probeSeconds = 3.0f;
+  float maxProbeSeconds = 60.0f;
   // With the null output: mix what a device would play into this WAV file.
   std::string recordWav;
   // Opens the real device; returns null and sets error when there is none.
@@ -103,6 +105,7 @@ class AudioSystem : public WorldSystem {
   std::unique_ptr<AudioOutput> output_;  // after mixer_: closed before it
   bool suspended_ = false;
   float sinceProbe_ = 0;
+  float probeWait_ = 0;
   std::uint32_t serial_;
 
   struct Open {

@@ -17,9 +17,11 @@ struct LogState {
   bool terminalEnabled = true;
 };
 
+// Never destroyed: objects destroyed at exit (the store saving its last
+// change) may still log after every other static is gone.
 LogState& state() {
-  static LogState s;
-  return s;
+  static LogState* s = new LogState;
+  return *s;
 }
 
 const char* ansiFor(std::string_view name) {

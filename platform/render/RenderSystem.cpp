@@ -176,7 +176,7 @@ void RenderSystem::render() {
   stats_.drawn = 0;
   stats_.masked = 0;
   gather();
-  if (!surface_ || !surface_->renderer()) return;
+  if (!drawing_ || !surface_ || !surface_->renderer()) return;
   SDL_Renderer* r = surface_->renderer();
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetViewport(r, nullptr);

@@ -100,6 +100,45 @@ Rect Sprite::worldBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Sprite::drawExtendedEdges(DrawList& out, const DrawItem& main) const {
+  // Neighbours on every side: the column and row kInset pixels inside the
+  // left, right and top edges stretched outwards (sky, hills, fences and
+  // planks run on plainly; nothing near an edge shows twice or cut), the
+  // bottom mirrored (grass and flowers keep their texture). Each one covers
+  // those kInset pixels, so an outline drawn along the picture's border never
+  // shows as a seam. The renderer skips the ones no camera sees.
+  constexpr int kInset = 8;
+  const Picture* p = main.picture;
+  const PixelRect full = source.empty() ? PixelRect{0, 0, p->width(), p->height()} : source;
+  if (full.w <= 2 * kInset || full.h <= 2 * kInset) return;
+  const float ppu = p->pixelsPerUnit, u = kInset / ppu;
+  const float w = main.size.x, h = main.size.y, x0 = -main.pivot.x * w, y0 = -main.pivot.y * h;
+  struct Span {
+    int start, length;
+    float size, shift;
+    bool flip;
+  };
+  const float hCut = (full.h - kInset) / ppu;
+  const Span xs[3] = {{full.x + kInset, 1, w, x0 + u - (1 - main.pivot.x) * w, false},
+                      {full.x, full.w, w, 0, false},
+                      {full.x + full.w - 1 - kInset, 1, w, x0 + w - u + main.pivot.x * w, false}};
+  // Rows count from the top of the picture; local y points up.
+  const Span ys[3] = {{full.y, full.h - kInset, hCut, y0 + u - (1 - main.pivot.y) * hCut, true},
+                      {full.y, full.h, h, 0, false},
+                      {full.y + kInset, 1, h, y0 + h - u + main.pivot.y * h, false}};
+  for (int dy = 0; dy < 3; ++dy)
+    for (int dx = 0; dx < 3; ++dx) {
+      if (dx == 1 && dy == 1) continue;
+      DrawItem n = main;
+      n.source = PixelRect{xs[dx].start, ys[dy].start, xs[dx].length, ys[dy].length};
+      n.size = {xs[dx].size, ys[dy].size};
+      n.transform = main.transform * Affine2::trs({xs[dx].shift, ys[dy].shift}, 0, {1, 1});
+      n.flipX = xs[dx].flip;
+      n.flipY = ys[dy].flip;
+      out.submit(n);
+    }
+}
+
 void Sprite::draw(DrawList& out) {
   const Picture* p = picture_.get();
   if (!p || p->width() <= 0 || p->height() <= 0) return;
@@ -117,6 +156,7 @@ void Sprite::draw(DrawList& out) {
   item.flipY = flipY;
   if (maskInteraction == MaskInteraction::None) {
     out.submit(item);
+    if (extendEdges && !flipX && !flipY) drawExtendedEdges(out, item);
     return;
   }
 

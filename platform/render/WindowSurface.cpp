@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -27,8 +28,13 @@ WindowSurface::WindowSurface(const WindowOptions& o) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  int w = o.width, h = o.height;
+  SDL_Rect usable{};
+  if (o.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    fitSize(usable.w, usable.h, o.minWidth, o.minHeight, w, h);
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  if (o.minWidth > 0 && o.minHeight > 0) SDL_SetWindowMinimumSize(window_, o.minWidth, o.minHeight);
   SDL_Renderer* r = nullptr;
   Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!o.softwareRenderer) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -43,6 +49,18 @@ WindowSurface::WindowSurface(const WindowOptions& o) {
   SDL_GetRendererInfo(r, &info);
   Log::info(std::string("renderer: ") + (info.name ? info.name : "?") +
             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
+}
+
+void WindowSurface::fitSize(int usableW, int usableH, int minW, int minH, int& w, int& h) {
+  // 80 % of the usable area, then the largest 16:9 rectangle inside it.
+  const double aw = usableW * 0.8, ah = usableH * 0.8;
+  double fw = aw, fh = aw * 9.0 / 16.0;
+  if (fh > ah) {
+    fh = ah;
+    fw = ah * 16.0 / 9.0;
+  }
+  w = std::max(minW, static_cast<int>(fw));
+  h = std::max(minH, static_cast<int>(fh));
 }
 
 WindowSurface::~WindowSurface() {

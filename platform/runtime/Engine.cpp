@@ -22,6 +22,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
       wo.title = config_.title;
       wo.width = config_.width;
       wo.height = config_.height;
+      wo.fitToDisplay = config_.fitWindowToDisplay;
+      wo.minWidth = config_.minWidth;
+      wo.minHeight = config_.minHeight;
       wo.fullscreen = config_.fullscreen;
       wo.softwareRenderer = config_.softwareRenderer;
       wo.vsync = config_.vsync;
@@ -78,7 +81,7 @@ bool Engine::runFrame(float dt) {
   }
   bool shotDue = config_.screenshotEvery > 0 && (frames_ + 1) % static_cast<std::uint64_t>(config_.screenshotEvery) == 0;
   bool draw = !headless() || config_.renderHeadless || shotDue || shotRequested_;
-  render_->setSurface(draw ? surface_.get() : nullptr);
+  render_->setDrawing(draw);
   world_->step(dt);
   ++frames_;
   if (draw) {

@@ -26,7 +26,13 @@ struct EngineConfig {
   bool fallBackToHeadless = true;
   // A window presents in step with the display's refresh.
   bool vsync = true;
+  // Headless output size; a window's size when fitWindowToDisplay is off.
   int width = 1280, height = 720;
+  // On: a window opens at 80 % of the display's usable area, at 16:9, so it
+  // never outgrows a small screen; off, it opens at width x height.
+  bool fitWindowToDisplay = false;
+  // The window cannot be made smaller than this (0: no limit).
+  int minWidth = 0, minHeight = 0;
   std::string title = "Bramblecove";
   // Headless: every screenshotEvery-th frame goes to screenshotDir (0: none).
   // In a window F12 saves into screenshotDir ("screenshots" when empty).

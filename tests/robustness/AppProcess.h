@@ -27,10 +27,11 @@ inline std::filesystem::path appBinary() {
 
 // args are fixed strings of the tests, already quoted for the shell. A run
 // that hangs is ended by `timeout` (exit 124) rather than stalling the suite.
-inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600) {
+// launcher: a fixed command the app is started through (env, prlimit), or none.
+inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600, const std::string& launcher = "") {
   AppRun r;
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL " + std::to_string(hangLimitSeconds) +
-                    " '" + appBinary().string() + "' " + args + " 2>&1";
+                    " " + launcher + " '" + appBinary().string() + "' " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];

@@ -39,8 +39,8 @@ TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
     const char* evidence;  // the log line that shows how the answer was stopped
   };
   const Case cases[] = {
-      {"reset_mid_body", "<color=red>Error :</color> "},
-      {"drip", "<color=red>Error :</color> Timeout"},
+      {"reset_mid_body", "Error : "},
+      {"drip", "Error : Timeout"},
       {"huge_body", "response larger than 4194304 bytes"},
       {"invalid_utf8", "is not a JSON object"},
       {"deep_json", "is not a JSON object"},

@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -157,20 +158,39 @@ int main(int argc, char** argv) {
     std::string body = svg.substr(openEnd + 1, close - openEnd - 1);
     double w = attr(tag, "width"), h = attr(tag, "height");
     if (std::string fit = viewBoxTransform(tag, w, h); !fit.empty()) body = "<g transform=\"" + fit + "\">" + body + "</g>";
-    // Room around the picture for hops and sways, the same on every frame so
-    // the clip's pivot stays put.
-    double padX = w * 0.25, padY = h * 0.3;
-    double W = w + 2 * padX, H = h + 2 * padY;
+    // A spin turns about the picture's middle; every other motion about its feet.
+    const bool aboutMiddle = m.kind == "spin";
+    const double anchorY = aboutMiddle ? h / 2 : h;
+    // Room around the picture for hops, sways and turns: as much as the
+    // farthest frame reaches (so no frame is cut), the same on every frame and
+    // on both sides so the clip's middle stays the picture's middle.
+    double reachX = w / 2, reachY = h / 2;
+    for (int i = 0; i < m.frames; ++i) {
+      const Pose p = poseAt(m, i, w, h);
+      const double c = std::cos(p.rot * kPi / 180), sn = std::sin(p.rot * kPi / 180);
+      for (double cx : {0.0, w})
+        for (double cy : {0.0, h}) {
+          const double lx = (cx - w / 2) * p.sx, ly = (cy - anchorY) * p.sy;
+          const double x = p.dx + c * lx - sn * ly, y = p.dy + (anchorY - h / 2) + sn * lx + c * ly;
+          reachX = std::max(reachX, std::fabs(x));
+          reachY = std::max(reachY, std::fabs(y));
+        }
+    }
+    constexpr double kOutline = 6;  // the outline's half width and its soft edge
+    double padX = std::max(w * 0.25, reachX - w / 2 + kOutline), padY = std::max(h * 0.3, reachY - h / 2 + kOutline);
+    double W = std::ceil(w + 2 * padX), H = std::ceil(h + 2 * padY);
+    padX = (W - w) / 2;
+    padY = (H - h) / 2;
     std::string outDir = gen + "/" + rel;
     run({"mkdir", "-p", outDir});
     std::string json = "{\n  \"frameRate\": " + std::to_string(m.fps) + ",\n  \"loop\": " + (m.loop ? "true" : "false") +
                        ",\n  \"frames\": [";
     for (int i = 0; i < m.frames; ++i) {
       Pose p = poseAt(m, i, w, h);
-      double px = padX + w / 2, py = padY + h;  // bottom centre
+      double px = padX + w / 2, py = padY + anchorY;  // the turning point
       char transform[256];
       std::snprintf(transform, sizeof transform, "translate(%.2f %.2f) rotate(%.2f) scale(%.4f %.4f) translate(%.2f %.2f)",
-                    px + p.dx, py + p.dy, p.rot, p.sx, p.sy, -w / 2, -h);
+                    px + p.dx, py + p.dy, p.rot, p.sx, p.sy, -w / 2, -anchorY);
       std::string frameSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(static_cast<int>(W)) +
                              "\" height=\"" + std::to_string(static_cast<int>(H)) + "\"><g transform=\"" + transform +
                              "\">" + body + "</g></svg>";

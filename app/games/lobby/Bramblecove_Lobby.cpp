@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/audio/AudioController.h"
+#include "app/core/BuildSettings.h"
 #include "app/core/CustomSceneManager.h"
 #include "app/core/GameSceneController.h"
 #include "app/core/Loading.h"
@@ -20,7 +21,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 
 namespace Bramblecove {
 
@@ -91,8 +95,71 @@ void Bramblecove_Lobby::onEnable() {
 }
 
 void Bramblecove_Lobby::onDisable() {
-  if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->AllOrderedResponseDone.remove(allDoneToken_);
+  if (ServerManagerV2::IsExist()) {
+    ServerManagerV2::Instance()->AllOrderedResponseDone.remove(allDoneToken_);
+    ServerManagerV2::Instance()->LeaveLobby();
+  }
   allDoneToken_ = 0;
+  HideWaitingSign();
+}
+
+void Bramblecove_Lobby::GetSetTouchEnability() {
+  HideWaitingSign();
+  // A game already on its way keeps the lobby's controls off.
+  if (!_contentStarted) SetTouchEnability(true);
+}
+
+bool Bramblecove_Lobby::IsWaitingSignShown() const {
+  plat::SceneObject* sign = waitingSign_.get();
+  return sign && sign->activeInHierarchy();
+}
+
+void Bramblecove_Lobby::ShowWaitingSign() {
+  if (waitingSign_.get()) return;
+  plat::World& w = world();
+  plat::SceneObject* obj = w.createInactiveObject(WAITING_SIGN_NAME);
+  obj->setParent(&object(), false);
+  auto* canvas = obj->add<plat::Canvas>();
+  canvas->renderMode = plat::CanvasRenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = plat::Camera::main(w);
+  canvas->setSortingLayer("ScreenSpaceOverlay");
+  canvas->sortingOrder = 1000;  // under every popup
+  obj->add<plat::UIRect>()->setStretch();
+  plat::SceneObject* tovik = w.createObject("Frames");
+  tovik->setParent(obj, false);
+  // A corner, small: the lobby stays in view behind it.
+  tovik->add<plat::UIRect>()->setFixed({1, 0}, {150, 170}, {-110, 110});
+  auto* img = tovik->add<plat::Image>();
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  if (waitingFrames_.empty())
+    for (int i = 0; i < 8; ++i)
+      waitingFrames_.push_back(plat::Resources::load<plat::Picture>("templates/LoadingFrames/" + std::to_string(i)));
+  img->setPicture(waitingFrames_[0]);
+  obj->setActive(true);
+  waitingSign_ = obj;
+  waitingSignFrames_ = startSequence(CWaitingSign());
+}
+
+plat::Task Bramblecove_Lobby::CWaitingSign() {
+  for (std::size_t frame = 1;; frame = (frame + 1) % waitingFrames_.size()) {
+    co_await plat::realSeconds(0.15f);
+    plat::SceneObject* sign = waitingSign_.get();
+    plat::Image* img = sign ? sign->getInChildren<plat::Image>(true) : nullptr;
+    if (!img) co_return;
+    img->setPicture(waitingFrames_[frame]);
+  }
+}
+
+void Bramblecove_Lobby::HideWaitingSign() {
+  waitingSignFrames_.stop();
+  if (plat::SceneObject* sign = waitingSign_.get())
+    if (!sign->isDestroying()) world().destroy(sign);
+  waitingSign_ = {};
+}
+
+float Bramblecove_Lobby::StartGateSeconds() {
+  return static_cast<float>(Nuvra::Module::Core::BuildSettings::Get().startGateMs) / 1000.0f;
 }
 
 void Bramblecove_Lobby::PlayKey(const std::string& key) {
@@ -118,13 +185,20 @@ void Bramblecove_Lobby::onStart() {
       NuvraExtensionMethod::ScaleAnimation(*title);
     }
     OpenMainLobby();
-    // The touch gate: the server's start-up popups come first.
+    // The touch gate: the server's start-up popups come first, for a few
+    // seconds at most; a waiting sign says the lobby is not ready yet.
     ServerManagerV2* server = ServerManagerV2::Instance();
-    if (!server->isPopupOnece) SetTouchEnability(false);
+    if (!server->isPopupOnece) {
+      SetTouchEnability(false);
+      ShowWaitingSign();
+    }
     // The client's InitNotice with the affiliate and notice steps installed.
-    Nuvra::Module::Server::NoticeSequence::Start();
+    Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds());
   } else {
     OpenGameLobbyWithFade();
+    // Popups the server could not deliver in time on an earlier visit.
+    if (!ServerManagerV2::Instance()->NoticeShown())
+      Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds());
   }
 
   StartBusLoop();
@@ -135,9 +209,13 @@ void Bramblecove_Lobby::onStart() {
 void Bramblecove_Lobby::OnInternetChecked(bool connected) {
   if (!connected) {
     plat::Log::info(NO_INTERNET_LOG);
+    // The games need no network: the popup only tells, and its button closes
+    // it, unless the build must not run offline.
+    if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->SkipThisVisit();
     try {
       auto* popup = Nuvra::Module::Popup::PopupController::Instance()->GetPopupByKey("internet_disconnected");
-      popup->SetButtonAction(0, [] { Nuvra::Module::Popup::Lobby::QuitApp(); });
+      if (Nuvra::Module::Core::BuildSettings::Get().offlineQuits)
+        popup->SetButtonAction(0, [] { Nuvra::Module::Popup::Lobby::QuitApp(); });
     } catch (const std::exception& e) {
       plat::Log::error(std::string("the offline popup could not be shown: ") + e.what());
     }
@@ -230,6 +308,9 @@ void Bramblecove_Lobby::PlayContent(EGameType gameName) {
     return;
   }
   _contentStarted = true;
+  // From here on no server popup may open: it would land over the game.
+  ServerManagerV2::Instance()->LeaveLobby();
+  HideWaitingSign();
   Loading::AddLoadingId(LOADING_ID);
   SetTouchEnability(false);
   plat::Ref<Bramblecove_Lobby> self(this);
@@ -266,6 +347,16 @@ plat::Task Bramblecove_Lobby::CStartContent() {
   ports.killAllTweens();
 }
 
-void Bramblecove_Lobby::OnClickedBackKey() { Nuvra::Module::Popup::Lobby::OpenExitAppPopup(); }
+void Bramblecove_Lobby::OnClickedBackKey() {
+  // Back from the game screen is the way to the first screen, like its close
+  // button; only the first screen asks to leave the app. While the screens
+  // switch (controls off) the key waits for the next screen.
+  if (IsGameLobbyShown()) {
+    Button* x = xBtn.get();
+    if (!x || x->enabled()) OpenMainLobbyWithFade();
+    return;
+  }
+  Nuvra::Module::Popup::Lobby::OpenExitAppPopup();
+}
 
 }  // namespace Bramblecove

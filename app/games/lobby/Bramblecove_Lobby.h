@@ -9,6 +9,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/render/Picture.h"
+#include "platform/scene/Resources.h"
 
 namespace Nuvra::Module::Core {
 class CustomUIButton;
@@ -52,7 +54,11 @@ class Bramblecove_Lobby : public plat::Component {
   void PlayContent(EGameType gameName);
   void SetTouchEnability(bool enabled);
   void OnClickedContent(int index);
-  void GetSetTouchEnability() { SetTouchEnability(true); }
+  // The server's start-up popups are done (or were given up on): touch comes back.
+  void GetSetTouchEnability();
+  // The small sign shown while the first visit waits on the server.
+  bool IsWaitingSignShown() const;
+  static constexpr const char* WAITING_SIGN_NAME = "Waiting Sign";
   void OnClickedBackKey();
 
   static std::string TitleSoundKey(EGameType game);
@@ -76,6 +82,10 @@ class Bramblecove_Lobby : public plat::Component {
   void OnBusLoop();
   void OnContentLoaded(EGameType game);
   plat::Task CStartContent();
+  static float StartGateSeconds();
+  void ShowWaitingSign();
+  void HideWaitingSign();
+  plat::Task CWaitingSign();
 
   std::vector<std::pair<plat::ComponentId, plat::EventToken>> buttonTokens_;
   std::vector<std::pair<plat::ComponentId, plat::EventToken>> inputTokens_;
@@ -84,6 +94,9 @@ class Bramblecove_Lobby : public plat::Component {
   plat::Vec3 busStart_{};
   bool _contentStarted = false;
   plat::ObjectRef darkObj_;
+  plat::ObjectRef waitingSign_;
+  plat::SequenceRef waitingSignFrames_;
+  std::vector<plat::Asset<plat::Picture>> waitingFrames_;
 };
 
 }  // namespace Bramblecove

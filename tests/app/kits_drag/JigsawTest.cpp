@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/core/VisualBounds.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "app/kits/DragGame_OneToOne.h"
 #include "app/kits/JigsawData.h"
@@ -34,13 +35,20 @@ class JigsawTest : public DragKitTest {
   plat::Sprite* backdrop = nullptr;
   plat::SceneObject* tray = nullptr;
 
-  void Build() {
-    auto layout = LoadLayout("Art/Dev/Jigsaw/Grid3x3");
+  // With `trayArea` (width, height) the tray object carries a VisualBounds of
+  // that size, its top at the object.
+  void Build(const std::string& layoutName = "Art/Dev/Jigsaw/Grid3x3", plat::Vec2 trayArea = {}) {
+    auto layout = LoadLayout(layoutName);
     ASSERT_TRUE(layout) << "the content build makes the jigsaw layouts (target jigsaw-layouts)";
     plat::SceneObject* at = world().createObject("BoardPosition");
     at->setPosition({-2, 0, 0});
     tray = world().createObject("Tray");
     tray->setPosition({6, 4.5f, 0});
+    if (trayArea.x > 0) {
+      auto* area = tray->add<VisualBounds>();
+      area->offset = {0, -trayArea.y / 2};
+      area->scale = trayArea;
+    }
     backdrop = world().createObject("Backdrop")->add<plat::Sprite>(plat::Asset<plat::Picture>(Solid(10, 10), "bg"));
     plat::SceneObject* host = world().createInactiveObject("Puzzle");
     puzzle = host->add<JigsawPuzzle>();
@@ -110,6 +118,28 @@ TEST_F(JigsawTest, PlayBeginsWithTheBoardBuiltAndThreePiecesInTheTray) {
   std::vector<int> order;
   for (auto& p : puzzle->curPieces) order.push_back(p->pieceIndex);
   EXPECT_FALSE(std::is_sorted(order.begin(), order.end())) << "the tray order is drawn at random";
+}
+
+// Big and small pieces alike wait inside the tray, one slot each, none over another.
+TEST_F(JigsawTest, WaitingPiecesFitTheTraysAreaWhateverThePuzzlesSize) {
+  for (const char* layout : {"Art/Dev/Jigsaw/Grid2x2", "Art/Dev/Jigsaw/Grid3x3"}) {
+    SCOPED_TRACE(layout);
+    Build(layout, {4, 6});
+    const plat::Rect area{4, -1.5f, 4, 6};
+    std::vector<plat::Rect> boxes;
+    for (std::size_t j = 0; j < std::min<std::size_t>(3, puzzle->curPieces.size()); ++j) {
+      // What a child sees of a piece is its outlined shape.
+      const plat::Rect box = Waiting(j)->borderObj->worldBounds();
+      EXPECT_GE(box.x, area.x - 1e-3f) << j;
+      EXPECT_LE(box.x + box.w, area.x + area.w + 1e-3f) << j;
+      EXPECT_GE(box.y, area.y - 1e-3f) << j;
+      EXPECT_LE(box.y + box.h, area.y + area.h + 1e-3f) << j;
+      for (const plat::Rect& other : boxes)
+        EXPECT_TRUE(box.y + box.h <= other.y + 1e-3f || other.y + other.h <= box.y + 1e-3f) << j << " overlaps";
+      boxes.push_back(box);
+    }
+    for (plat::SceneObject* o : world().rootObjects(world().activeScene())) world().destroyImmediate(o);
+  }
 }
 
 TEST_F(JigsawTest, APieceSnapsInTheMomentTheFingerReachesItsPlace) {

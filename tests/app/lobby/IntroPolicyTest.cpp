@@ -111,12 +111,22 @@ TEST_F(PolicyTest, ConfirmStoresTheConsentOnceAndLoadsTheLobbyOnce) {
 TEST_F(PolicyTest, ReadButtonsOpenThePageOfTheLanguageAtTheMomentOfTheTap) {
   Popup::PopupPolicy* p = open();
   Core::GameManager* gm = Core::GameManager::Instance();
+  // Each page is outside the app: it opens once an adult passes the gate.
+  auto read = [&](const plat::Ref<plat::Button>& b) {
+    const std::size_t before = opened.size();
+    waitOutButtonRefusal();
+    tapOn(b->object());
+    h.stepFrames(1);
+    ASSERT_NE(gate(), nullptr);
+    EXPECT_EQ(opened.size(), before) << "nothing opens before the gate";
+    passGate();
+  };
   gm->SetLanguage(Core::ELanguage::English);
-  tapOn(p->serviceRead->object());
-  tapOn(p->policyRead->object());
+  read(p->serviceRead);
+  read(p->policyRead);
   gm->SetLanguage(Core::ELanguage::Korean);
-  tapOn(p->serviceRead->object());
-  tapOn(p->policyRead->object());
+  read(p->serviceRead);
+  read(p->policyRead);
   auto& s = Core::BuildSettings::Get();
   std::vector<std::string> expected = {s.TermsUrl(Core::ELanguage::English), s.PrivacyUrl(Core::ELanguage::English),
                                        s.TermsUrl(Core::ELanguage::Korean), s.PrivacyUrl(Core::ELanguage::Korean)};

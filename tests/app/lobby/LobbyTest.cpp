@@ -2,10 +2,13 @@
 // starting a game and coming back, the offline popup and the back key.
 #include <gtest/gtest.h>
 
+#include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
 #include "app/core/Loading.h"
 #include "app/core/Timer.h"
 #include "app/input/UserInput.h"
+#include "app/effects/ExitGameButton.h"
+#include "modules/popup/ParentGate.h"
 #include "modules/popup/Popup.h"
 #include "modules/popup/PopupBase.h"
 #include "modules/popup/SettingPanel.h"
@@ -25,17 +28,23 @@ TEST_F(LobbyTest, FirstVisitShowsTheMainScreenWithTheTitleAndStaysInertUntilTheS
   EXPECT_EQ(voiced("title"), 1);
   EXPECT_LT(l->appTitle->localScale().x, 0.9f) << "the title pops in";
 
-  // The slow server holds its answer: the gate keeps every control off.
-  h.stepSeconds(3);
+  // The slow server holds its answer: the gate keeps every control off, and
+  // a small sign says the lobby is not ready yet.
+  h.stepSeconds(1.5f);
   EXPECT_EQ(played("lobby_bgm"), 1);
   EXPECT_GT(l->appTitle->localScale().x, 0.95f);
   EXPECT_FALSE(enabled(l->playBtn));
   EXPECT_FALSE(enabled(l->settingBtn));
+  EXPECT_TRUE(l->IsWaitingSignShown());
   tapOn(l->playBtn->object());
-  h.stepSeconds(1);
+  h.stepSeconds(0.5f);
   EXPECT_FALSE(l->IsGameLobbyShown()) << "an inert play button does nothing";
 
-  client().AllOrderedResponseDone.raise();
+  // The server is still silent: the lobby does not wait on it for long.
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  EXPECT_FALSE(client().initResponse) << "released before the answer";
+  EXPECT_FALSE(l->IsWaitingSignShown());
+  EXPECT_TRUE(h.log().contains("the start-up answer is late"));
   for (auto* b : {&l->playBtn, &l->xBtn, &l->settingBtn, &l->moreAppV2Button, &l->youtubeButton})
     EXPECT_TRUE(enabled(*b));
   for (auto& in : l->contentInputs) EXPECT_TRUE(in->enabled());
@@ -166,12 +175,34 @@ class OfflineLobbyTest : public LobbyTest {
   OfflineLobbyTest() { Core::BuildSettings::Get().probeUrl = "http://127.0.0.1:1/probe"; }
 };
 
-TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonQuits) {
+TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonClosesItAndPlayGoesOn) {
   openLobby();
   ASSERT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() != nullptr; }));
   EXPECT_TRUE(h.log().contains("There is no internet reachability"));
   EXPECT_TRUE(h.log().contains("internet connected : False"));
-  world().findComponent<Popup::Popup>()->ClickButton(0);
+  Popup::Popup* offline = world().findComponent<Popup::Popup>();
+  h.stepFrames(15);  // scaled in and laid out
+  waitOutButtonRefusal();
+  tap(offline->buttons.at(0)->object());
+  h.stepFrames(2);
+  EXPECT_EQ(quits, 0) << "the games need no network";
+  EXPECT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() == nullptr; })) << "the popup closes";
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  waitOutButtonRefusal();
+  tapOn(l->playBtn->object());
+  settleFades();
+  EXPECT_TRUE(l->IsGameLobbyShown());
+}
+
+TEST_F(OfflineLobbyTest, ABuildThatMustNotRunOfflineQuitsFromThePopup) {
+  Core::BuildSettings::Get().offlineQuits = true;
+  openLobby();
+  ASSERT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() != nullptr; }));
+  h.stepFrames(15);
+  waitOutButtonRefusal();
+  tap(world().findComponent<Popup::Popup>()->buttons.at(0)->object());
+  h.stepFrames(2);
   EXPECT_EQ(quits, 1);
 }
 
@@ -214,6 +245,97 @@ TEST_F(ServicesLobbyTest, SettingsOpenAtOnceAndTheOutsideLinksWaitForTheParentGa
   passGate();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened[0].find("/pages/channel"), std::string::npos) << opened[0];
+}
+
+// The back key undoes the last step a child or parent took: it closes the
+// topmost panel or gate, leaves the game screen for the first screen, and only
+// there asks whether to quit.
+TEST_F(ServicesLobbyTest, TheBackKeyClosesTheTopmostPanelThenGoesBackAScreenThenAsksToQuit) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  settleFades();
+  auto back = [&] {
+    plat::PointerInput::instance().pressBack();
+    h.stepFrames(3);
+  };
+  auto quitAsked = [&] { return world().findComponent<Popup::Popup>() != nullptr; };
+
+  waitOutButtonRefusal();
+  tapOn(l->settingBtn->object());
+  h.stepFrames(2);
+  auto* panel = world().findComponent<Saporina::SettingPanel>();
+  ASSERT_NE(panel, nullptr);
+  waitOutButtonRefusal();
+  tapOn(panel->languageBtn->object());
+  h.stepFrames(2);
+  ASSERT_TRUE(panel->languageObj->activeInHierarchy());
+  back();
+  ASSERT_NE(world().findComponent<Saporina::SettingPanel>(), nullptr) << "the language list closes first";
+  EXPECT_FALSE(panel->languageObj->activeInHierarchy());
+  back();
+  EXPECT_EQ(world().findComponent<Saporina::SettingPanel>(), nullptr);
+  EXPECT_FALSE(quitAsked());
+  EXPECT_FALSE(Core::GameManager::IsPause());
+
+  waitOutButtonRefusal();
+  tapOn(l->moreAppV2Button->object());
+  h.stepFrames(2);
+  ASSERT_NE(gate(), nullptr);
+  back();
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_FALSE(quitAsked());
+
+  waitOutButtonRefusal();
+  tapOn(l->playBtn->object());
+  settleFades();
+  ASSERT_TRUE(l->IsGameLobbyShown());
+  back();
+  settleFades();
+  EXPECT_FALSE(l->IsGameLobbyShown());
+  EXPECT_TRUE(l->mainLobby->activeSelf());
+  EXPECT_FALSE(quitAsked());
+
+  back();
+  ASSERT_TRUE(quitAsked());
+  EXPECT_EQ(quits, 0);
+}
+
+// A game is left from its first stage by the house button or the back key, and
+// only the quit popup's first button leaves; the back key there resumes. (Every
+// game scene carries the button: the screen-shapes content check.)
+TEST_F(LobbyTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
+  Bramblecove_Lobby::isFirstSinceAppStart = false;
+  openLobby();
+  settleFades();
+  lobby()->OnClickedContent(4);
+  ASSERT_TRUE(settle([&] { return activeScene() != "Bramblecove_Lobby"; }, 900));
+  settleFades();
+  const std::string game = activeScene();
+  auto* exit = world().findComponent<Saporina::ExitGameButton>();
+  ASSERT_NE(exit, nullptr) << game;
+
+  tapOn(exit->object());
+  h.stepFrames(3);
+  auto* popup = world().findComponent<Popup::Popup>();
+  ASSERT_NE(popup, nullptr) << game;
+  EXPECT_TRUE(Core::GameManager::IsPause());
+  plat::PointerInput::instance().pressBack();  // closes the question, not the game
+  ASSERT_TRUE(settle([&] { return world().findComponent<Popup::Popup>() == nullptr; }));
+  EXPECT_FALSE(Core::GameManager::IsPause());
+  EXPECT_EQ(activeScene(), game);
+
+  plat::PointerInput::instance().pressBack();
+  h.stepFrames(3);
+  popup = world().findComponent<Popup::Popup>();
+  ASSERT_NE(popup, nullptr) << "the back key in a game asks too";
+  EXPECT_TRUE(Core::GameManager::IsPause());
+  ASSERT_FALSE(popup->buttons.empty());
+  tapOn(popup->buttons.front()->object());
+  ASSERT_TRUE(reach("Bramblecove_Lobby"));
+  EXPECT_FALSE(Core::GameManager::IsPause());
+  settleFades();
+  EXPECT_TRUE(lobby()->IsGameLobbyShown());
 }
 
 // A start-up request that fails or answers nonsense has nothing to show: the

@@ -609,3 +609,41 @@ TEST(SortingLayersTest, ConfigFileGivesTheOrderAndBadInputFallsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background whose border carries an outline: it runs on past its edges
+// without showing the outline as a seam.
+TEST_F(RenderTest, ExtendedEdgesCarryTheBackgroundPastItsBorderWithoutSeams) {
+  auto pic = halves(60, 40, kRed, kBlue, 10);  // 6 x 4 units, 10 px per unit on screen
+  auto& px = pic->editPixels();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (x < 3 || x >= 57 || y < 3 || y >= 37) {
+        std::uint8_t* d = &px[(static_cast<std::size_t>(y) * 60 + x) * 4];
+        d[0] = 0, d[1] = 255, d[2] = 0;
+      }
+  pic->markChanged();
+  Sprite* s = sprite("Background", pic);
+  world().step(1 / 30.0f);
+  EXPECT_TRUE(colourIs(at({3.5f, 0}), kBg)) << "off: the picture ends at its edge";
+
+  s->extendEdges = true;
+  world().step(1 / 30.0f);
+  struct Probe {
+    const char* where;
+    Vec2 p;
+    Color want;
+  };
+  const Probe probes[] = {
+      {"right, past the edge", {3.5f, 0}, kBlue},  {"right, on the outline", {2.95f, 0}, kBlue},
+      {"left, past the edge", {-3.5f, 0}, kRed},   {"left, on the outline", {-2.95f, 0}, kRed},
+      {"above, left half", {-1.5f, 3}, kRed},      {"above, right half", {1.5f, 4.5f}, kBlue},
+      {"top outline", {-1.5f, 1.95f}, kRed},       {"below", {1.5f, -2.5f}, kBlue},
+      {"bottom-left corner", {-3.5f, -2.5f}, kRed}, {"top-right corner", {3.5f, 3}, kBlue},
+      {"middle", {-1.5f, 0}, kRed},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(colourIs(at(p.p), p.want)) << p.where;
+}
+
+}  // namespace
