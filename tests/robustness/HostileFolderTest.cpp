@@ -52,7 +52,9 @@ TEST_F(HostileFolderTest, WithoutAHomeFolderSettingsStayInMemoryAndNothingGoesTo
   AppRun r = runApp("--headless --frames 30", 600, "env -u HOME -u XDG_DATA_HOME");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(r.contains("no home folder")) << r.out;
-  if (!plantedBefore) EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "bramblecove"));
+  if (!plantedBefore) {
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "bramblecove"));
+  }
 }
 
 TEST_F(HostileFolderTest, QuittingInTheLobbyOnAFolderWithoutConsentSaysSoOrAcceptsItWithAutoplay) {
