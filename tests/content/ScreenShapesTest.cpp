@@ -42,8 +42,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path contentDir() {
-  const char* src = std::getenv("BRAMBLE_SOURCE_DIR");
-  return fs::path(src ? src : ".") / "content";
+  return fs::path(BRAMBLE_SOURCE_ROOT) / "content";
 }
 
 struct Box {
