@@ -6,6 +6,7 @@
 # content built once by the release tree. Warnings are errors.
 #   --only release|dev   build and test one of the two (quicker while working)
 #   ARGS after --        passed to ctest (for example -- -R SceneFlow)
+#   BRAMBLE_JOBS=N       build and test jobs (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 only=""
@@ -14,14 +15,14 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --only) only=$2; shift 2 ;;
     --) shift; ctest_args=("$@"); break ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     *) echo "run-tests.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
 case "$only" in ""|release|dev) ;; *) echo "run-tests.sh: --only takes release or dev" >&2; exit 2 ;; esac
 
 bash tools/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BRAMBLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 cmake --preset release -DBRAMBLE_WARNINGS_AS_ERRORS=ON >/dev/null
