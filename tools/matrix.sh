@@ -42,7 +42,20 @@ for leg in "${legs[@]}"; do
         continue
       fi
       env=(CC=clang CXX=clang++)
-      args+=(-DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DBRAMBLE_BUILD_BENCH=OFF)
+      # Debian builds GoogleTest, cpp-httplib and Google Benchmark against
+      # libstdc++: GoogleTest from its sources, httplib as its single header
+      # (from Debian's source package), no benchmarks.
+      httplib=$PWD/build/matrix/deps/httplib
+      if [ ! -f "$httplib/httplib.h" ]; then
+        src=build/matrix/deps/src
+        bash tools/fetch-deb-source.sh cpp-httplib "$src" >/dev/null
+        rm -rf "$src"/cpp-httplib-*/
+        (cd "$src" && dpkg-source --no-check -x cpp-httplib_*.dsc >/dev/null)
+        mkdir -p "$httplib"
+        cp "$src"/cpp-httplib-*/httplib.h "$httplib/"
+      fi
+      args+=(-DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DBRAMBLE_BUILD_BENCH=OFF
+             -DBRAMBLE_GTEST_SOURCE_DIR=/usr/src/googletest -DBRAMBLE_HTTPLIB_INCLUDE_DIR="$httplib")
       ;;
     *) echo "matrix: unknown compiler in '$leg'" >&2; exit 2 ;;
   esac
