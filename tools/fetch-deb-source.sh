@@ -31,5 +31,6 @@ fi
 mkdir -p "$dir"
 cd "$dir"
 if ! ls ./"${package}"_*.dsc >/dev/null 2>&1; then
-  apt-get source --download-only -qq "$package"
+  # As root apt cannot drop to its own user for a folder it cannot enter: say nothing of it.
+  apt-get source --download-only -qq "$package" 2> >(grep -v "^W: Download is performed unsandboxed" >&2)
 fi
