@@ -17,6 +17,7 @@
 //     part <id> shift <dx> <dy> [phase]           to and fro by (dx, dy), once a loop
 //     part <id> scale <sx> <sy> <px> <py>         held scaled about (px, py)
 //     part <id> show <first> <last>               drawn only on frames first..last
+//                                                  (several lines: on any of them)
 //     part <id> hide <first> <last>               not drawn on frames first..last
 //   Points are in the picture's own units (its viewBox).
 #include <spawn.h>
@@ -100,11 +101,20 @@ std::string posedBody(const std::string& body, const Motion& m, int i) {
       std::snprintf(attr, sizeof attr, " transform=\"translate(%.2f %.2f) scale(%.4f %.4f) translate(%.2f %.2f)\"", p.c, p.d, p.a,
                     p.b, -p.c, -p.d);
     else {
-      // A part drawn on some frames only may be hidden in the picture itself.
-      const bool inside = i >= p.a && i <= p.b;
-      const bool drawn = p.how == "show" ? inside : !inside;
+      // Drawn on the frames of any of its "show" lines (else as the picture has
+      // it: a part may be hidden in the picture itself), never on those of a "hide".
+      bool any = false, shown = false, hiddenHere = false, seen = false;
+      for (const Part& q : m.parts) {
+        if (q.id != p.id || (q.how != "show" && q.how != "hide")) continue;
+        if (&q < &p) seen = true;  // settled by an earlier line of this part
+        const bool inside = i >= q.a && i <= q.b;
+        if (q.how == "show") any = true, shown = shown || inside;
+        else hiddenHere = hiddenHere || inside;
+      }
+      if (seen) continue;
       const auto at = partTag(out, p.id);
       const auto hidden = out.substr(at, out.find('>', at) - at).find(" display=\"none\"");
+      const bool drawn = (any ? shown : hidden == std::string::npos) && !hiddenHere;
       if (drawn && hidden != std::string::npos) out.erase(at + hidden, 15);
       if (drawn || hidden != std::string::npos) continue;
       std::snprintf(attr, sizeof attr, " display=\"none\"");

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 
 namespace Bramblecove {
@@ -128,8 +129,28 @@ void GuessWho_Animal::OnItemSelected(const DragEventData&) { GuessWhoFeedback::P
 
 void GuessWho_Animal::OnItemFail(const DragEventData&) { GuessWhoFeedback::Play("wrong"); }
 
+// The friends' faces fall for a moment (where their scene gives them a "sad"
+// pose), then they hop back up: a wrong card is never the end of anything.
+void GuessWho_Animal::LookSorry() {
+  plat::Ref<GuessWho_Animal> self(this);
+  for (const plat::Ref<SwfSimpleAnimator>* who : {&tovik, &brell}) {
+    SwfSimpleAnimator* a = who->get();
+    if (!a || !a->GetAnim("sad")) continue;
+    const SwfSimpleAnimation* now = a->curAnim();
+    if (now && now->animName == "sad") continue;  // already sorry: its perking up is on the way
+    a->Play("sad");
+    plat::Ref<SwfSimpleAnimator> ref(a);
+    plat::delayedCall(SAD_TIME, [self, ref] {
+      SwfSimpleAnimator* x = ref.get();
+      if (!self || self->won_ || !x || !x->curAnim() || x->curAnim()->animName != "sad") return;
+      x->Play("jump_in");
+    }).link(&object());
+  }
+}
+
 void GuessWho_Animal::OnItemWrong(const DragEventData& data) {
   GuessWhoFeedback::Play("wrong");
+  LookSorry();
   plat::Vec2 at;
   if (!GuessWhoFeedback::DropPoint(data, at)) return;
   if (Sign* sign = Sign::CreateSignObject()) {

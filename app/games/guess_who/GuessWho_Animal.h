@@ -23,6 +23,8 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   static constexpr float HINT_SHOW_TIME = 5.0f;
   static constexpr float HINT_FADE_TIME = 0.4f;
   static constexpr float ANSWER_TIME = 2.5f;
+  // How long the friends look sorry after a wrong card, before they perk up.
+  static constexpr float SAD_TIME = 1.2f;
   static constexpr float COMPLETE_TIME = 5.5f;
 
   plat::Ref<Nuvra::Module::Core::SwfSimpleAnimator> tovik;
@@ -59,6 +61,7 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   void OnItemSelected(const Nuvra::Module::Core::DragEventData& data);
   void OnItemFail(const Nuvra::Module::Core::DragEventData& data);
   void OnItemWrong(const Nuvra::Module::Core::DragEventData& data);
+  void LookSorry();
   void OnItemSuccess(const Nuvra::Module::Core::DragEventData& data);
   void SetInputsLive(bool live);
 

@@ -195,8 +195,16 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   Drag(item(1)->object().position(), animal);
   EXPECT_EQ(Played("Sfx/wrong"), 1);
   EXPECT_EQ(SignsUnder(quiz->object()), 1) << "a wrong item on the animal leaves the sign";
+  auto pose = [](const auto& who) {
+    const auto* a = who.get() ? who.get()->curAnim() : nullptr;
+    return a ? a->animName : std::string();
+  };
+  EXPECT_EQ(pose(quiz->tovik), "sad") << "the friends look sorry for a moment";
+  EXPECT_EQ(pose(quiz->brell), "sad");
   h.stepSeconds(1.5f);
   ASSERT_EQ(SignsUnder(quiz->object()), 0);
+  EXPECT_EQ(pose(quiz->tovik), "jump_in") << "then hop back up";
+  EXPECT_EQ(pose(quiz->brell), "jump_in");
 
   const plat::Vec3 from = item(2)->object().position();
   Drag(from, {7.5f, 3.5f, 0});
