@@ -7,6 +7,7 @@
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/games/guess_who/GuessWhoFeedback.h"
+#include "app/input/DragItem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -86,7 +87,24 @@ plat::Task GuessWho_Animal::CIntro() {
   GuessWhoFeedback::Append("start_quiz_brell");
   GuessWhoFeedback::Append("question_first");
   if (DragGame_OneTarget* game = dragGame.get()) game->AppearItem(DragGame::EItemAppearType::Fade);
-  if (!won_) SetInputsLive(true);
+  if (!won_) {
+    SetInputsLive(true);
+    ShowIdleHand(true);
+  }
+}
+
+void GuessWho_Animal::ShowIdleHand(bool on) {
+  Nuvra::IdleHandGuide* guide = idleHand.get();
+  DragGame_OneTarget* game = dragGame.get();
+  if (!guide) return;
+  if (on && game && !game->successItemIndexes.empty()) {
+    const int right = game->successItemIndexes.front();
+    if (right >= 0 && right < static_cast<int>(game->curDraggableItems.size()))
+      if (DragItem* item = game->curDraggableItems[static_cast<std::size_t>(right)].get())
+        guide->target = plat::ObjectRef(&item->object());
+    if (UserInput* animal = mainAnimalInput.get()) guide->dragTo = plat::ObjectRef(&animal->object());
+  }
+  guide->object().setActive(on && guide->target);
 }
 
 void GuessWho_Animal::OnAnimalPressed() {
@@ -178,6 +196,7 @@ void GuessWho_Animal::Success() {
   HideHintBubble();
   if (DragGame_OneTarget* game = dragGame.get()) game->DisappearItem(DragGame::EItemAppearType::Fade);
   SetInputsLive(false);
+  ShowIdleHand(false);
   PlayAnim(mainAnimal, "dance");
   PlayAnim(tovik, "hand");
   PlayAnim(brell, "hand");

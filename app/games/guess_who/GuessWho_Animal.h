@@ -3,6 +3,7 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/core/GameBase.h"
+#include "app/effects/IdleHandGuide.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/DragEventData.h"
 #include "app/input/UserInput.h"
@@ -38,6 +39,9 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   plat::Ref<Nuvra::Module::Core::AudioClipActivator> animalEff;
   plat::Ref<Nuvra::Module::Core::UserInput> mainAnimalInput;
   plat::Ref<Nuvra::Module::Core::DragGame_OneTarget> dragGame;
+  // Shows, once the child has been still a while, the right item carried onto
+  // the animal (its object stays off until the items are out); none without it.
+  plat::Ref<Nuvra::IdleHandGuide> idleHand;
   // --- run time
   bool isHintShowing = false;
 
@@ -62,6 +66,7 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   void OnItemFail(const Nuvra::Module::Core::DragEventData& data);
   void OnItemWrong(const Nuvra::Module::Core::DragEventData& data);
   void LookSorry();
+  void ShowIdleHand(bool on);
   void OnItemSuccess(const Nuvra::Module::Core::DragEventData& data);
   void SetInputsLive(bool live);
 
