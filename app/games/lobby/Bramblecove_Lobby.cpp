@@ -169,6 +169,8 @@ void Bramblecove_Lobby::PlayKey(const std::string& key) {
 }
 
 void Bramblecove_Lobby::onStart() {
+  // A game that could not be opened leaves its loading sign behind.
+  Loading::RemoveLoadingId(LOADING_ID);
   PlayKey("bgm");
 
   plat::Ref<Bramblecove_Lobby> self(this);
