@@ -200,6 +200,20 @@ TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonClosesItAndP
   EXPECT_TRUE(l->IsGameLobbyShown());
 }
 
+TEST_F(OfflineLobbyTest, AnOfflineVisitSendsNoHomeReportAndTheNextVisitOnlineDoes) {
+  openLobby();
+  ASSERT_TRUE(settle([&] { return h.log().contains("internet connected : False"); }));
+  // Only the held start-up request is still out.
+  ASSERT_TRUE(settle([&] { return http().inFlight() <= 1; }));
+  h.stepFrames(2);
+  EXPECT_EQ(server.countTo(serverpopuptest::StandinProcess::kShowPath), 0u);
+
+  Core::BuildSettings::Get().probeUrl = server.baseUrl() + "/probe";  // the network is back
+  openLobby();
+  ASSERT_TRUE(settle([&] { return server.countTo(serverpopuptest::StandinProcess::kShowPath) >= 1; }));
+  EXPECT_EQ(server.requestsTo(serverpopuptest::StandinProcess::kShowPath).at(0).field("home"), "1");
+}
+
 TEST_F(OfflineLobbyTest, ABuildThatMustNotRunOfflineQuitsFromThePopup) {
   Core::BuildSettings::Get().offlineQuits = true;
   openLobby();
