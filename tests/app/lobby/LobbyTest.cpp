@@ -357,6 +357,41 @@ TEST_F(LobbyTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
   EXPECT_TRUE(lobby()->IsGameLobbyShown());
 }
 
+// The start-up answer comes after the gate gave up waiting, while a game is
+// played: it is shown at the next lobby visit, never over the game.
+class LateAnswerLobbyTest : public LobbyTest {
+ protected:
+  LateAnswerLobbyTest() : LobbyTest("late") {}
+};
+
+TEST_F(LateAnswerLobbyTest, AnAnswerAfterTheGateIsShownAtTheNextVisitNotOverTheGame) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  EXPECT_FALSE(client().initResponse);
+  EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr);
+
+  waitOutButtonRefusal();
+  tapOn(l->playBtn->object());
+  settleFades();
+  ASSERT_TRUE(l->IsGameLobbyShown());
+  tapWorldObject(l->contentInputs[4]->object());
+  ASSERT_TRUE(reach("VuravuHouse_1"));
+
+  server.releaseHeld();
+  ASSERT_TRUE(settle([&] { return client().initResponse != nullptr; }));
+  settleRequests();  // the lobby icons it names are fetched
+  EXPECT_EQ(activeScene(), "VuravuHouse_1");
+  EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr) << "nothing of the server over the game";
+  EXPECT_TRUE(events("show").empty());
+
+  Core::GameSceneController::GotoLobby();  // what the catalogue does after a game's last scene
+  ASSERT_TRUE(reach("Bramblecove_Lobby"));
+  ASSERT_TRUE(settle([&] { return world().findComponent<Popup::PopupBase>() != nullptr; }));
+  ASSERT_TRUE(settle([&] { return !events("show").empty(); }));
+  EXPECT_EQ(events("show").front().field("event_name"), "spring_event");
+}
+
 // A start-up request that fails or answers nonsense has nothing to show: the
 // gate opens by itself instead of leaving the lobby inert.
 class BrokenServerLobbyTest : public LobbyTest, public ::testing::WithParamInterface<const char*> {
