@@ -28,7 +28,7 @@ class Pauses {
   bool ready(AutoplayContext& ctx) const { return !ctx.busy() && ctx.world().time.time >= until_; }
 
  private:
-  float until_ = 0;
+  double until_ = 0;
 };
 
 // The quiz is run by its sub-stages; GuessWho itself needs no finger.
