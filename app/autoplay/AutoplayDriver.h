@@ -32,6 +32,9 @@ class AutoplayDriver : public plat::WorldSystem {
     // through the exit button (or the back key) and the quit confirmation.
     enum class Leave { Finish, ExitButton, BackKey };
     Leave leave = Leave::Finish;
+    // When the day's play time runs out and the bedtime screen shows: quit
+    // (after a few seconds of it) or leave the app running on it.
+    bool quitAtBedtime = true;
   };
 
   AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry);
@@ -53,6 +56,8 @@ class AutoplayDriver : public plat::WorldSystem {
   // --leave: from the first stage, once it has been played a little.
   bool stepLeave(Nuvra::Module::Core::GameBase& running);
   bool closeOpenPopup();
+  // The bedtime screen covers the lobby: the rest of the games are not played.
+  void stepBedtime();
   std::string activeSceneName() const;
   std::string runningStageName() const;
 
@@ -77,6 +82,8 @@ class AutoplayDriver : public plat::WorldSystem {
   bool leaving_ = false;             // the exit was asked for
   std::uint64_t leaveFrame_ = 0;
   std::unique_ptr<StagePlayer> player_;
+  int windDownsAtStart_ = 0;
+  double bedtimeSince_ = -1;
 };
 
 }  // namespace Bramblecove::Autoplay

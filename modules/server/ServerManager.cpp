@@ -51,6 +51,7 @@ plat::Task ServerManager::CLoadRpcMainInfo() {
   plat::HttpOptions opt;
   opt.timeoutMs = s.requestTimeoutMs;
   opt.maxResponseBytes = s.maxResponseBytes;
+  opt.kind = "start-up";
   plat::HttpRequestPtr req = plat::HttpClient::of(world()).post(Constants::RPC_MODULE::INIT_MAIN_INFO(), form, {}, opt);
   co_await plat::until([raw = req.get()] { return raw->done(); });
   const plat::HttpResult& r = req->result();

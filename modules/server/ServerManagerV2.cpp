@@ -70,6 +70,8 @@ plat::Task ServerManagerV2::CWaitForResponse(std::string url, plat::FormFields f
   plat::HttpOptions opt;
   opt.timeoutMs = s.requestTimeoutMs;
   opt.maxResponseBytes = s.maxResponseBytes;
+  // The ledger says what each request was for.
+  opt.kind = url.find(OTHER_V2_URL) != std::string::npos ? "start-up" : "log";
   if (ShowLog) Log::info("<color=blue>Request :</color> url:" + url + "\n" + form.encode());
   plat::HttpRequestPtr req = plat::HttpClient::of(world()).post(url, form, {}, opt);
   co_await plat::until([raw = req.get()] { return raw->done(); });

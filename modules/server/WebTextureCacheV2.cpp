@@ -18,6 +18,7 @@ plat::HttpOptions pictureOptions() {
   plat::HttpOptions o;
   o.timeoutMs = s.requestTimeoutMs;
   o.maxResponseBytes = s.maxResponseBytes;
+  o.kind = "picture";
   return o;
 }
 

@@ -1,5 +1,8 @@
 #include "app/games/lobby/Bramblecove_Lobby.h"
 
+#include "app/core/PlayBudget.h"
+#include "app/games/lobby/BedtimeScreen.h"
+
 #include <string>
 
 #include "app/audio/AudioController.h"
@@ -20,6 +23,7 @@
 #include "modules/server/ServerManagerV2.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/http/NetworkSwitch.h"
 #include "platform/tween/Tweens.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -169,7 +173,9 @@ void Bramblecove_Lobby::PlayKey(const std::string& key) {
 }
 
 void Bramblecove_Lobby::onStart() {
-  PlayKey("bgm");
+  const bool bedtime = Nuvra::Module::Core::PlayBudget::IsTimeUp();
+  Nuvra::Module::Core::PlayBudget::ClearWindDown();
+  if (!bedtime) PlayKey("bgm");
 
   plat::Ref<Bramblecove_Lobby> self(this);
   startSequence(Util::CCheckInternetConnection([self](bool connected) {
@@ -202,11 +208,18 @@ void Bramblecove_Lobby::onStart() {
   }
 
   StartBusLoop();
+  if (bedtime) ShowBedtime();
 
   ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
 }
 
 void Bramblecove_Lobby::OnInternetChecked(bool connected) {
+  if (!connected && !plat::NetworkSwitch::on()) {
+    // A parent turned the network off: offline play is the choice, not a fault to report.
+    if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->SkipThisVisit();
+    plat::Log::info("network is off: playing offline");
+    return;
+  }
   if (!connected) {
     plat::Log::info(NO_INTERNET_LOG);
     // The games need no network: the popup only tells, and its button closes
@@ -254,7 +267,35 @@ bool Bramblecove_Lobby::IsGameLobbyShown() const {
   return g && g->activeSelf();
 }
 
+void Bramblecove_Lobby::ShowBedtime() {
+  if (bedtime_) return;
+  // No popup of the server over the bedtime screen, and nothing to start under it.
+  ServerManagerV2::Instance()->LeaveLobby();
+  HideWaitingSign();
+  BedtimeScreen* screen = BedtimeScreen::Show(&object());
+  if (!screen) return;
+  bedtime_ = screen;
+  SetTouchEnability(false);
+  // The screen replaces the games: both lobby screens are put away under it.
+  for (plat::ObjectRef* screenRef : {&mainLobby, &gameLobby})
+    if (plat::SceneObject* o = screenRef->get()) o->setActive(false);
+  plat::Ref<Bramblecove_Lobby> self(this);
+  screen->onLifted.add([self] {
+    Bramblecove_Lobby* l = self.get();
+    if (!l) return;
+    l->bedtime_ = {};
+    // Back to the games themselves.
+    if (plat::SceneObject* o = l->gameLobby.get()) o->setActive(true);
+    l->SetTouchEnability(true);
+    l->PlayKey("bgm");
+  });
+}
+
+bool Bramblecove_Lobby::IsBedtimeShown() const { return bedtime_.get() != nullptr; }
+
 void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
+  // The games stay put away while the bedtime screen is up.
+  if (bedtime_.get()) enabled = false;
   for (const plat::Ref<Button>* b : {&settingBtn, &playBtn, &moreAppV2Button, &youtubeButton, &xBtn})
     if (Button* btn = b->get()) btn->setEnabled(enabled);
   for (auto& in : contentInputs)
@@ -263,7 +304,7 @@ void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
 
 void Bramblecove_Lobby::OpenMainLobby() {
   SetTouchEnability(true);
-  if (auto* m = mainLobby.get()) m->setActive(true);
+  if (auto* m = mainLobby.get()) m->setActive(!IsBedtimeShown());
   if (auto* g = gameLobby.get()) g->setActive(false);
   Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
 }
@@ -284,7 +325,7 @@ void Bramblecove_Lobby::OpenGameLobbyWithFade() {
     if (!l) return;
     l->SetTouchEnability(true);
     if (auto* m = l->mainLobby.get()) m->setActive(false);
-    if (auto* g = l->gameLobby.get()) g->setActive(true);
+    if (auto* g = l->gameLobby.get()) g->setActive(!l->IsBedtimeShown());
     Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
   });
 }
