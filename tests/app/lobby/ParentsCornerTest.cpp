@@ -1,0 +1,155 @@
+// The parents' corner as a parent reaches it: the settings panel's button,
+// the parent gate passed by touch, then large choices that are stored at once
+// (under the keys read back here as written) and the ledger page. The corner
+// is drawn off-screen at two screen shapes in both languages and kept as the
+// test's artefacts.
+#include <gtest/gtest.h>
+
+#include "app/core/GameManager.h"
+#include "app/core/NetworkLedger.h"
+#include "app/core/ParentSettings.h"
+#include "modules/popup/OnOffSwitch.h"
+#include "modules/popup/ParentsCorner.h"
+#include "modules/popup/SettingPanel.h"
+#include "platform/http/NetworkSwitch.h"
+#include "platform/render/RenderSurface.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/app/lobby/LobbyFixture.h"
+#include "tests/testkit/Headless.h"
+
+namespace lobbytest {
+namespace {
+
+using Core::ELanguage;
+using Saporina::ParentsCorner;
+
+class ParentsCornerTest : public LobbyTest {
+ protected:
+  plat::OffscreenSurface wide{1280, 720};
+  plat::OffscreenSurface tablet{1024, 768};
+  ParentsCornerTest() {
+    Core::ParentSettings::ResetForTests();
+    Core::NetworkLedger::Open({});  // kept in memory: the fixture's requests are written into it
+    render.setSurface(&wide);
+  }
+  ~ParentsCornerTest() override {
+    render.setSurface(nullptr);
+    Core::NetworkLedger::ResetForTests();
+    Core::ParentSettings::ResetForTests();
+  }
+
+  void click(const plat::SceneObject& o) {
+    waitOutButtonRefusal();
+    tapOn(o);
+    h.stepFrames(2);
+  }
+  ParentsCorner* corner() { return world().findComponent<ParentsCorner>(); }
+  ParentsCorner* openCorner() {
+    openLobby();
+    client().AllOrderedResponseDone.raise();
+    settleFades();
+    click(lobby()->settingBtn->object());
+    auto* panel = world().findComponent<Saporina::SettingPanel>();
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return nullptr;
+    click(panel->parentsBtn->object());
+    EXPECT_EQ(corner(), nullptr) << "the corner waits for the gate";
+    passGate();
+    h.stepFrames(2);
+    return corner();
+  }
+  // Both shapes, into <artefacts>/parents_corner/<name>_<shape>.png.
+  void save(const std::string& name) {
+    const auto dir = testkit::artefactDir("parents_corner");
+    for (auto [surface, shape] : {std::pair{&wide, "1280x720"}, std::pair{&tablet, "1024x768"}}) {
+      render.setSurface(surface);
+      h.stepFrames(2);
+      EXPECT_TRUE(surface->savePng(dir / (name + "_" + shape + ".png")));
+    }
+    render.setSurface(&wide);
+    h.stepFrames(1);
+  }
+  std::string choiceFace(const std::vector<plat::Ref<Core::CustomUIButton>>& buttons, std::size_t i) {
+    return buttons.at(i)->object().get<plat::Image>()->picture.name();
+  }
+};
+
+TEST_F(ParentsCornerTest, EveryChoiceIsStoredAtOnceAndShownAsChosen) {
+  Core::GameManager::Instance()->SetLanguage(ELanguage::English);
+  ParentsCorner* c = openCorner();
+  ASSERT_NE(c, nullptr);
+  // The defaults change nothing and show as chosen.
+  EXPECT_NE(choiceFace(c->playTimeBtns, 0).find("button_yes"), std::string::npos);
+  EXPECT_NE(choiceFace(c->assistBtns, 0).find("button_yes"), std::string::npos);
+  EXPECT_TRUE(c->networkSwitch->IsOn);
+  EXPECT_FALSE(c->calmSwitch->IsOn);
+  save("corner_en");
+
+  click(c->playTimeBtns.at(2)->object());
+  click(c->assistBtns.at(2)->object());
+  click(c->calmBtn->object());
+  click(c->voiceBtns.at(1)->object());
+  click(c->networkBtn->object());
+  auto& kv = plat::keyValueStore();
+  EXPECT_EQ(kv.getInt("parents_play_minutes", -9), 20);
+  EXPECT_EQ(kv.getInt("parents_assist", -9), 2);
+  EXPECT_EQ(kv.getInt("parents_calm_motion", -9), 1);
+  EXPECT_EQ(kv.getInt("parents_voice_language", -9), 0) << "Korean voices under English text";
+  EXPECT_EQ(kv.getInt("parents_network", -9), 0);
+  EXPECT_FALSE(plat::NetworkSwitch::on()) << "the switch acts at once";
+  EXPECT_EQ(Core::ParentSettings::VoiceLanguage(), ELanguage::Korean);
+  EXPECT_NE(choiceFace(c->playTimeBtns, 2).find("button_yes"), std::string::npos);
+  EXPECT_NE(choiceFace(c->playTimeBtns, 0).find("button_grey"), std::string::npos);
+  EXPECT_FALSE(c->networkSwitch->IsOn);
+  EXPECT_TRUE(c->calmSwitch->IsOn);
+
+  click(c->voiceBtns.at(0)->object());
+  click(c->networkBtn->object());
+  EXPECT_EQ(kv.getInt("parents_voice_language", -9), -1);
+  EXPECT_EQ(Core::ParentSettings::VoiceLanguage(), ELanguage::English) << "as the text again";
+  EXPECT_TRUE(plat::NetworkSwitch::on());
+
+  Core::GameManager::Instance()->SetLanguage(ELanguage::Korean);
+  h.stepFrames(1);
+  std::vector<plat::Text*> texts;
+  world().findComponents(texts);
+  for (plat::Text* t : texts) {
+    if (t->object().activeInHierarchy() && t->object().path().rfind("ParentsCorner", 0) == 0) {
+      EXPECT_EQ(t->text.find("corner_"), std::string::npos) << "a word the table lacks: " << t->text;
+    }
+  }
+  save("corner_ko");
+}
+
+TEST_F(ParentsCornerTest, TheLedgerPageListsWhatWentOutInPlainWordsAndTheBackKeyClosesItFirst) {
+  Core::GameManager::Instance()->SetLanguage(ELanguage::English);
+  ParentsCorner* c = openCorner();
+  ASSERT_NE(c, nullptr);
+  settleRequests();
+  ASSERT_FALSE(Core::NetworkLedger::Entries().empty()) << "the lobby's start-up request and logs";
+  click(c->ledgerBtn->object());
+  ASSERT_TRUE(c->IsLedgerOpen());
+  const std::string& shown = c->ledgerText->text;
+  EXPECT_NE(shown.find("Start-up request · 127.0.0.1 · "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" sent, "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("package"), std::string::npos) << "no content, only sizes";
+  save("ledger_en");
+  Core::GameManager::Instance()->SetLanguage(ELanguage::Korean);
+  h.stepFrames(1);
+  EXPECT_NE(c->ledgerText->text.find("시작 요청"), std::string::npos) << c->ledgerText->text;
+  save("ledger_ko");
+
+  plat::PointerInput::instance().pressBack();
+  h.stepFrames(2);
+  ASSERT_NE(corner(), nullptr);
+  EXPECT_FALSE(corner()->IsLedgerOpen());
+  plat::PointerInput::instance().pressBack();
+  h.stepFrames(2);
+  EXPECT_EQ(corner(), nullptr);
+  EXPECT_NE(world().findComponent<Saporina::SettingPanel>(), nullptr) << "back to the settings panel";
+}
+
+}  // namespace
+}  // namespace lobbytest
