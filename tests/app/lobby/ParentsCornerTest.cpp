@@ -5,6 +5,7 @@
 // test's artefacts.
 #include <gtest/gtest.h>
 
+#include "app/audio/AudioController.h"
 #include "app/core/GameManager.h"
 #include "app/core/NetworkLedger.h"
 #include "app/core/ParentSettings.h"
@@ -149,6 +150,31 @@ TEST_F(ParentsCornerTest, TheLedgerPageListsWhatWentOutInPlainWordsAndTheBackKey
   h.stepFrames(2);
   EXPECT_EQ(corner(), nullptr);
   EXPECT_NE(world().findComponent<Saporina::SettingPanel>(), nullptr) << "back to the settings panel";
+}
+
+TEST_F(ParentsCornerTest, VoicesFollowTheVoiceChoiceWhileTextsKeepTheirLanguage) {
+  struct Case {
+    ELanguage text;
+    int storedVoice;  // parents_voice_language
+    const char* folder;
+  };
+  for (Case c : {Case{ELanguage::English, 0, "/ko/"}, Case{ELanguage::Korean, 1, "/en/"},
+                 Case{ELanguage::Korean, -1, "/ko/"}, Case{ELanguage::English, -1, "/en/"}}) {
+    SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(c.storedVoice));
+    plat::keyValueStore().setInt("parents_voice_language", c.storedVoice);
+    Core::GameManager::Instance()->SetLanguage(c.text);
+    if (!lobby()) openLobby();
+    h.stepFrames(1);
+    const std::size_t before = audio.plays().size();
+    Core::AudioController::Instance()->PlayClipByKey("title");
+    h.stepFrames(1);
+    std::string voice;
+    for (std::size_t i = before; i < audio.plays().size(); ++i)
+      if (audio.plays()[i].clip.find("title") != std::string::npos) voice = audio.plays()[i].clip;
+    EXPECT_NE(voice.find(c.folder), std::string::npos) << voice;
+    EXPECT_EQ(Core::DataManager::GetWord("cur_language", Core::GameManager::Language()),
+              c.text == ELanguage::Korean ? "한국어" : "English");
+  }
 }
 
 }  // namespace
