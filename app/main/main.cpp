@@ -19,6 +19,7 @@
 #include "app/autoplay/Monkey.h"
 #include "app/autoplay/StagePlayer.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/CalmMotion.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
@@ -436,6 +437,10 @@ int run(const CommandLine& cl) {
     code = plat::runFrames(engine, framesLeft);
   }
   if (!quitInScene.scene.empty()) engine.world().removeSystem(&quitInScene);
+  if (cl.autoplay)
+    plat::Log::info("motion: " + std::to_string(Nuvra::Module::Core::CalmMotion::Shakes()) + " shakes, " +
+                    std::to_string(Nuvra::Module::Core::CalmMotion::Flashes()) + " screen flashes (calm motion " +
+                    (Nuvra::Module::Core::CalmMotion::On() ? "on" : "off") + ")");
   plat::Log::info("Bramblecove stopping after " + std::to_string(engine.framesRun()) + " frames; " +
                   Bramblecove::ProcessMemory::Describe());
   return code;

@@ -1,7 +1,7 @@
 // The parents' controls as the whole app carries them out, headless: the daily
 // play budget winds a run down to the bedtime screen, the network switch
-// keeps every byte on the device, and the ledger of a normal run tells what
-// went out.
+// keeps every byte on the device, calm motion shows no shake or flash in any
+// game, and the ledger of a normal run tells what went out.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ TEST(ParentsControls, ThePlayBudgetFinishesTheStageThenShowsTheBedtimeScreenUnti
   EXPECT_TRUE(fs::exists(shots / "frame_007200.png")) << "the bedtime screen at the end of the run";
 }
 
-TEST(ParentsControls, WithTheNetworkOffNoConnectionIsMadeAndEveryGamePlays) {
+// One run of every game carries two choices: the network off and calm motion.
+TEST(ParentsControls, WithTheNetworkOffAndCalmMotionEveryGamePlaysWithNoConnectionShakeOrFlash) {
   if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app is not built";
   // A server that listens but never accepts: a connection attempt would wait in its queue.
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -80,7 +81,8 @@ TEST(ParentsControls, WithTheNetworkOffNoConnectionIsMadeAndEveryGamePlays) {
 
   const fs::path data = dataFolder("offline", R"(,"parents_network":{"int":0})");
   const testkit::AppRun run =
-      testkit::RunApp("--headless --autoplay --game all --seed 7 --data " + data.string() + " --server " + server);
+      testkit::RunApp("--headless --autoplay --game all --seed 7 --reduced-motion --data " + data.string() +
+                      " --server " + server);
   ::fcntl(listener, F_SETFL, O_NONBLOCK);
   const int pending = ::accept(listener, nullptr, nullptr);
   EXPECT_LT(pending, 0) << "the app connected to the server";
@@ -94,6 +96,8 @@ TEST(ParentsControls, WithTheNetworkOffNoConnectionIsMadeAndEveryGamePlays) {
   EXPECT_NE(run.out.find("network off"), std::string::npos);
   EXPECT_EQ(count(run.out, "check your internet"), 0) << "offline by choice is not reported as a fault";
   EXPECT_EQ(readAll(data / "network-ledger.tsv"), "") << "nothing went out";
+  EXPECT_NE(run.out.find("motion: 0 shakes, 0 screen flashes (calm motion on)"), std::string::npos)
+      << testkit::Tail(run.out);
   fs::remove_all(data);
 }
 

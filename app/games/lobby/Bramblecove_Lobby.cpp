@@ -7,6 +7,7 @@
 
 #include "app/audio/AudioController.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/CalmMotion.h"
 #include "app/core/CustomSceneManager.h"
 #include "app/core/GameSceneController.h"
 #include "app/core/Loading.h"
@@ -380,7 +381,7 @@ void Bramblecove_Lobby::OnContentLoaded(EGameType game) {
 plat::Task Bramblecove_Lobby::CStartContent() {
   co_await plat::seconds(TITLE_CARD_TIME);
   Util::Instance()->FadeOut(fadeGameTime);
-  co_await plat::seconds(fadeGameTime);
+  co_await plat::seconds(Nuvra::Module::Core::CalmMotion::Transition(fadeGameTime));
   auto& ports = ShellPorts::get();
   ports.stopAllSounds();
   CustomSceneManager::Instance()->activeCurrentScene = true;
