@@ -61,7 +61,12 @@ for preset in release dev; do
   # The slow whole-app runs (replays) once, in the build users run.
   skip=()
   if [ "$preset" = dev ]; then skip=(-LE slow); fi
-  ctest --preset "$preset" -j "$jobs" "${skip[@]}" "${ctest_args[@]}" || failed+=("$preset")
+  # GCC 12's AddressSanitizer can fail at random to place its shadow memory
+  # when the kernel randomises addresses with many bits; the sanitizer tree's
+  # programs run with randomisation off where the system allows it.
+  norandom=()
+  if [ "$preset" = dev ] && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+  "${norandom[@]}" ctest --preset "$preset" -j "$jobs" "${skip[@]}" "${ctest_args[@]}" || failed+=("$preset")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "run-tests.sh: tests failed in: ${failed[*]}" >&2
