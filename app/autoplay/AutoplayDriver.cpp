@@ -144,6 +144,23 @@ bool AutoplayDriver::closeOpenPopup() {
 void AutoplayDriver::stepLobby() {
   auto* lobby = world_.findComponent<Bramblecove_Lobby>();
   if (!lobby) return;
+  using Nuvra::Module::Core::GameSceneController;
+  if (GameSceneController::BrokenScenesLeft() != brokenAtStart_ && !lobby->IsContentStarted()) {
+    // Sent back by a broken scene or broken game data: said, and the next game played.
+    brokenAtStart_ = GameSceneController::BrokenScenesLeft();
+    inGame_ = false;
+    leftLobby_ = false;
+    leaving_ = false;
+    anyBroken_ = true;
+    const std::string line = "autoplay: " + Nuvra::Module::Core::ToString(options_.games[gameIndex_]) +
+                             " could not be played: its content is broken (see the error above)";
+    ctx_.replay().reset();
+    if (++gameIndex_ >= options_.games.size()) {
+      finish(1, line);
+      return;
+    }
+    if (options_.print) options_.print(line);
+  }
   if (inGame_ && leftLobby_) {
     // Back from the game: it is over.
     inGame_ = false;
@@ -176,7 +193,7 @@ void AutoplayDriver::stepLobby() {
     }
     ++gameIndex_;
     if (gameIndex_ >= options_.games.size() && !lobby->IsBedtimeShown()) {
-      finish(0, line);
+      finish(anyBroken_ ? 1 : 0, line);
       return;
     }
     if (options_.print) options_.print(line);
@@ -218,6 +235,7 @@ void AutoplayDriver::stepLobby() {
   auto* input = lobby->contentInputs[index].get();
   if (!input || !input->enabled()) return;
   ctx_.tap(input->object());
+  brokenAtStart_ = Nuvra::Module::Core::GameSceneController::BrokenScenesLeft();
   tapFrame_ = world_.time.frameCount;
   tapTime_ = world_.time.time;
 }

@@ -68,6 +68,8 @@ class AutoplayDriver : public plat::WorldSystem {
   std::size_t gameIndex_ = 0;
   bool inGame_ = false;    // a game was started from the lobby
   bool leftLobby_ = false;  // and its scenes have been reached
+  int brokenAtStart_ = 0;   // broken scenes left when the game was tapped
+  bool anyBroken_ = false;  // a game could not be played to its end
   std::uint64_t tapFrame_ = 0;
   double tapTime_ = 0;
   bool finished_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/GameSceneController.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/core/VisualBounds.h"
 #include "app/effects/NuvraEffect.h"
@@ -61,7 +62,8 @@ void JigsawPuzzleGame::onStart() {
   DragGame_OneToOne* game = dragGame_.get();
   if (!puzzle || !game) return;
   if (!puzzle->HasLayout()) {
-    plat::Log::error("JigsawPuzzleGame: the puzzle on \"" + object().path() + "\" has no layout");
+    // A puzzle without pieces could never be finished.
+    GameSceneController::LeaveBrokenScene("JigsawPuzzleGame: the puzzle on \"" + object().path() + "\" has no layout");
     return;
   }
   puzzle->CreatePieces();

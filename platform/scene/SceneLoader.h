@@ -26,6 +26,9 @@ class SceneLoadOperation {
   bool isDone() const { return done_; }
   // Set to let the scene become live; it happens at the start of the next frame.
   bool allowActivation = false;
+  // Cleared: a failure only marks the operation failed (error(), isDone()),
+  // for a caller that watches it and recovers; nothing is logged or thrown.
+  bool throwOnFailure = true;
   const std::string& sceneName() const { return name_; }
   SceneId scene() const { return scene_; }
   bool failed() const { return !error_.empty(); }
@@ -86,12 +89,16 @@ class SceneLoader : public WorldSystem {
   bool waitForWorker = true;
 
   // A failed background load throws its SceneError from here, on the main
-  // thread, out of World::step: a broken scene stops the app with its message.
+  // thread, out of World::step: a broken scene stops the app with its message
+  // (unless the operation's throwOnFailure was cleared).
   void beforeFrame(World& world) override;
 
  private:
   World& world_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
+
+  // Marks op failed and done (it is already out of pending_); true when the caller must throw.
+  static bool fail(SceneLoadOperation& op, const std::exception& e);
 };
 
 }  // namespace plat

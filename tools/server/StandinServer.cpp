@@ -289,7 +289,7 @@ StandinServer::~StandinServer() { stop(); }
 
 std::vector<std::string> StandinServer::scenarios() {
   std::vector<std::string> out = {"normal", "force_update", "no_popups", "affiliates", "server_error", "malformed_json",
-                                  "slow", "hostile_pictures"};
+                                  "slow", "late", "hostile_pictures"};
   for (const auto& h : kHostile) out.emplace_back(h.name);
   return out;
 }
@@ -376,6 +376,20 @@ std::string StandinServer::scenario() const {
 bool StandinServer::holdFor(int ms) {
   std::unique_lock<std::mutex> lock(mutex_);
   return !stopCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+}
+
+bool StandinServer::holdAnswer(int ms) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load() || released_; });
+  return !stopping_;
+}
+
+void StandinServer::releaseHeld() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+  }
+  stopCv_.notify_all();
 }
 
 void StandinServer::record(const void* request) {
@@ -470,7 +484,7 @@ void StandinServer::install() {
       case Hostile::None:
         break;
     }
-    if (sc->delay && !holdFor(options_.slowMs)) return;
+    if (sc->delay && !holdAnswer(options_.slowMs)) return;
     if (!sc->hasInit) {
       res.status = 404;
       return;

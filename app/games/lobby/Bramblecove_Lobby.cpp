@@ -174,6 +174,8 @@ void Bramblecove_Lobby::PlayKey(const std::string& key) {
 }
 
 void Bramblecove_Lobby::onStart() {
+  // A game that could not be opened leaves its loading sign behind.
+  Loading::RemoveLoadingId(LOADING_ID);
   const bool bedtime = Nuvra::Module::Core::PlayBudget::IsTimeUp();
   Nuvra::Module::Core::PlayBudget::ClearWindDown();
   if (!bedtime) PlayKey("bgm");
@@ -210,8 +212,8 @@ void Bramblecove_Lobby::onStart() {
 
   StartBusLoop();
   if (bedtime) ShowBedtime();
-
-  ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
+  // The home-screen report goes out once the connectivity check has answered:
+  // an offline visit sends nothing.
 }
 
 void Bramblecove_Lobby::OnInternetChecked(bool connected) {
@@ -235,6 +237,8 @@ void Bramblecove_Lobby::OnInternetChecked(bool connected) {
     }
   }
   plat::Log::info(std::string("internet connected : ") + (connected ? "True" : "False"));
+  if (connected && ServerManagerV2::IsExist())
+    ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
 }
 
 void Bramblecove_Lobby::StartBusLoop() {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "app/core/GameSceneController.h"
 #include "app/core/VisualBounds.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "app/kits/DragGame_OneToOne.h"
@@ -316,20 +319,41 @@ TEST_F(DragKitTest, LayoutFilesThatDoNotAgreeAreRefusedWithTheReason) {
   }
 }
 
-TEST_F(DragKitTest, APuzzleWithoutItsLayoutLogsAndBuildsNothing) {
-  plat::SceneObject* host = world().createInactiveObject("Puzzle");
-  auto* puzzle = host->add<JigsawPuzzle>();
-  puzzle->data = LoadLayout("Art/Dev/Jigsaw/NoSuchLayout");
-  host->add<DragGame_OneToOne>();
-  auto* game = host->add<JigsawPuzzleGame>();
-  host->setActive(true);
-  h.stepFrames(2);
-  EXPECT_FALSE(puzzle->data);
-  EXPECT_TRUE(puzzle->allPieces.empty());
-  EXPECT_FALSE(puzzle->board);
-  EXPECT_TRUE(game->DragGame()->curDraggableItems.empty());
-  EXPECT_TRUE(h.log().contains("NoSuchLayout"));
-  EXPECT_TRUE(h.log().contains("has no layout"));
+// A layout that is missing, empty or cut short leaves a puzzle that could
+// never be finished: the child is sent back to the lobby instead.
+TEST_F(DragKitTest, APuzzleWithoutAUsableLayoutSendsTheChildBackToTheLobby) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kits_drag_layouts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Layouts");
+  std::ofstream(root / "Layouts/Empty.jigsaw.json");
+  std::ofstream(root / "Layouts/Cut.jigsaw.json") << R"({"puzzleImgPixelSize": [400, 400], "piecesCou)";
+  plat::Resources::addRoot(root);
+  const struct {
+    const char* layout;
+    const char* why;
+  } cases[] = {{"Art/Dev/Jigsaw/NoSuchLayout", "no such file"},
+               {"Layouts/Empty", "not a JSON object"},
+               {"Layouts/Cut", "not a JSON object"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    GameSceneController::ResetForTests();
+    plat::SceneObject* host = world().createInactiveObject("Puzzle");
+    auto* puzzle = host->add<JigsawPuzzle>();
+    puzzle->data = LoadLayout(c.layout);
+    host->add<DragGame_OneToOne>();
+    auto* game = host->add<JigsawPuzzleGame>();
+    host->setActive(true);
+    h.stepFrames(2);
+    EXPECT_TRUE(puzzle->allPieces.empty());
+    EXPECT_TRUE(game->DragGame()->curDraggableItems.empty());
+    EXPECT_TRUE(h.log().contains(std::string("cannot load jigsaw \"") + c.layout + "\": ")) << "names the file";
+    EXPECT_TRUE(h.log().contains(c.why));
+    EXPECT_EQ(GameSceneController::BrokenScenesLeft(), 1);
+    world().destroy(host);
+    h.stepFrames(1);
+  }
+  EXPECT_EQ(h.log().count("has no layout; back to the lobby"), 3u);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The lobby scene as shipped: both screens, the start-up gate, the bus loop,
 // starting a game and coming back, the offline popup and the back key.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
@@ -195,6 +200,20 @@ TEST_F(OfflineLobbyTest, NoConnectionOpensTheOfflinePopupWhoseButtonClosesItAndP
   EXPECT_TRUE(l->IsGameLobbyShown());
 }
 
+TEST_F(OfflineLobbyTest, AnOfflineVisitSendsNoHomeReportAndTheNextVisitOnlineDoes) {
+  openLobby();
+  ASSERT_TRUE(settle([&] { return h.log().contains("internet connected : False"); }));
+  // Only the held start-up request is still out.
+  ASSERT_TRUE(settle([&] { return http().inFlight() <= 1; }));
+  h.stepFrames(2);
+  EXPECT_EQ(server.countTo(serverpopuptest::StandinProcess::kShowPath), 0u);
+
+  Core::BuildSettings::Get().probeUrl = server.baseUrl() + "/probe";  // the network is back
+  openLobby();
+  ASSERT_TRUE(settle([&] { return server.countTo(serverpopuptest::StandinProcess::kShowPath) >= 1; }));
+  EXPECT_EQ(server.requestsTo(serverpopuptest::StandinProcess::kShowPath).at(0).field("home"), "1");
+}
+
 TEST_F(OfflineLobbyTest, ABuildThatMustNotRunOfflineQuitsFromThePopup) {
   Core::BuildSettings::Get().offlineQuits = true;
   openLobby();
@@ -338,6 +357,41 @@ TEST_F(LobbyTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
   EXPECT_TRUE(lobby()->IsGameLobbyShown());
 }
 
+// The start-up answer comes after the gate gave up waiting, while a game is
+// played: it is shown at the next lobby visit, never over the game.
+class LateAnswerLobbyTest : public LobbyTest {
+ protected:
+  LateAnswerLobbyTest() : LobbyTest("late") {}
+};
+
+TEST_F(LateAnswerLobbyTest, AnAnswerAfterTheGateIsShownAtTheNextVisitNotOverTheGame) {
+  openLobby();
+  Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
+  EXPECT_FALSE(client().initResponse);
+  EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr);
+
+  waitOutButtonRefusal();
+  tapOn(l->playBtn->object());
+  settleFades();
+  ASSERT_TRUE(l->IsGameLobbyShown());
+  tapWorldObject(l->contentInputs[4]->object());
+  ASSERT_TRUE(reach("VuravuHouse_1"));
+
+  server.releaseHeld();
+  ASSERT_TRUE(settle([&] { return client().initResponse != nullptr; }));
+  settleRequests();  // the lobby icons it names are fetched
+  EXPECT_EQ(activeScene(), "VuravuHouse_1");
+  EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr) << "nothing of the server over the game";
+  EXPECT_TRUE(events("show").empty());
+
+  Core::GameSceneController::GotoLobby();  // what the catalogue does after a game's last scene
+  ASSERT_TRUE(reach("Bramblecove_Lobby"));
+  ASSERT_TRUE(settle([&] { return world().findComponent<Popup::PopupBase>() != nullptr; }));
+  ASSERT_TRUE(settle([&] { return !events("show").empty(); }));
+  EXPECT_EQ(events("show").front().field("event_name"), "spring_event");
+}
+
 // A start-up request that fails or answers nonsense has nothing to show: the
 // gate opens by itself instead of leaving the lobby inert.
 class BrokenServerLobbyTest : public LobbyTest, public ::testing::WithParamInterface<const char*> {
@@ -355,6 +409,96 @@ TEST_P(BrokenServerLobbyTest, TheFirstVisitBecomesUsableWithoutTheStartUpPopups)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, BrokenServerLobbyTest, ::testing::Values("server_error", "malformed_json"));
+
+}  // namespace
+}  // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+// A game whose first scene cannot be opened: the child lands back in the
+// lobby's game screen, ready for another game, with one error line.
+struct BrokenScene {
+  const char* name;
+  // Writes the broken content under root.
+  void (*write)(const std::filesystem::path& root);
+  const char* why;  // part of the error line
+};
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+const std::filesystem::path kShipped = std::filesystem::path(BRAMBLE_CONTENT_DIR);
+
+const BrokenScene kBrokenScenes[] = {
+    {"Truncated",
+     [](const std::filesystem::path& root) {
+       std::ofstream(root / "scenes/VuravuHouse_1.scene.json") << "{\"objects\": [{\"name\": \"House";
+     },
+     "not valid JSON"},
+    {"BadField",
+     [](const std::filesystem::path& root) {
+       std::string scene = ReadText(kShipped / "scenes/VuravuHouse_1.scene.json");
+       Replace(scene, "\"sortingOrder\": -100", "\"sortingOrder\": \"high\"");
+       std::ofstream(root / "scenes/VuravuHouse_1.scene.json") << scene;
+     },
+     "sortingOrder"},
+    {"MissingFile",
+     [](const std::filesystem::path& root) {
+       std::string table = ReadText(kShipped / "Xml/sceneConfigurations.xml");
+       Replace(table, "sceneName=\"VuravuHouse_1\"", "sceneName=\"VuravuHouse_Gone\"");
+       std::ofstream(root / "Xml/sceneConfigurations.xml") << table;
+     },
+     "no scene named \"VuravuHouse_Gone\""},
+};
+
+class BrokenGameLobbyTest : public LobbyTest, public ::testing::WithParamInterface<BrokenScene> {
+ protected:
+  BrokenGameLobbyTest() {
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "Xml");
+    GetParam().write(root);
+    plat::Resources::setContentRoot(root);
+    Core::GameSceneController::ResetForTests();  // the catalogue is read again, from the new root
+  }
+  ~BrokenGameLobbyTest() override {
+    plat::Resources::setRoots(plat::Resources::defaultRoots());
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("lobby-broken-" + std::to_string(::getpid()));
+};
+
+TEST_P(BrokenGameLobbyTest, TheChildIsBackInTheLobbyWithOneErrorLine) {
+  Bramblecove_Lobby::isFirstSinceAppStart = false;
+  openLobby();
+  settleFades();
+  tapWorldObject(lobby()->contentInputs[4]->object());
+  ASSERT_TRUE(lobby()->IsContentStarted());
+  ASSERT_TRUE(settle([&] { return loadsOf("Bramblecove_Lobby") == 2 && !lobby()->IsContentStarted(); }));
+  settleFades();
+  Bramblecove_Lobby* l = lobby();
+  EXPECT_EQ(activeScene(), "Bramblecove_Lobby");
+  EXPECT_TRUE(l->IsGameLobbyShown());
+  for (auto& in : l->contentInputs) EXPECT_TRUE(in->enabled());
+  EXPECT_TRUE(Core::Loading::loading_ids().empty()) << "no loading sign is left behind";
+  EXPECT_EQ(h.log().count("back to the lobby"), 1u);
+  EXPECT_EQ(h.log().count("failed to load"), 0u);
+  EXPECT_TRUE(h.log().contains(GetParam().why));
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, BrokenGameLobbyTest, ::testing::ValuesIn(kBrokenScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lobbytest

@@ -9,42 +9,13 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "tests/modules/popup_keyed/PopupFixture.h"
+#include "tests/modules/popup_keyed/ParentGateFixture.h"
 
 using namespace Nuvra::Module::Core;
 using Nuvra::Module::Popup::ParentGate;
+using popuptest::ParentGateTest;
 
 namespace {
-
-class ParentGateTest : public popuptest::AppUiTest {
- protected:
-  std::vector<std::string> calls;
-  plat::ObjectRef gateObj;
-
-  ParentGate* show() {
-    auto t = plat::Resources::load<plat::Template>("ParentGate");
-    EXPECT_TRUE(t);
-    plat::SceneObject* o = plat::instantiate(*t);
-    gateObj = o;
-    auto* gate = o->get<ParentGate>();
-    gate->onSuccess.add([this] { calls.push_back("success"); });
-    gate->onClosed.add([this] { calls.push_back("closed"); });
-    h.stepFrames(1);
-    return gate;
-  }
-  ParentGate* gate() { return gateObj ? gateObj->get<ParentGate>() : nullptr; }
-  plat::SceneObject& btn(int i) { return gate()->btns.at(i)->object(); }
-  plat::SceneObject& targetBtn() { return btn(gate()->targetIndex); }
-  float slider() { return gate()->slider->value(); }
-  // One round as an adult plays it: press the named colour, hold, lift.
-  void holdRound(float seconds = ParentGate::PRESS_TIME + 0.1f) {
-    const plat::Vec2 at = centreOf(targetBtn());  // the gate may be gone by the lift
-    plat::PointerInput::instance().touchDown(0, at);
-    h.stepSeconds(seconds);
-    plat::PointerInput::instance().touchUp(0, at);
-    h.stepFrames(1);  // the shuffled buttons are laid out before the next press
-  }
-};
 
 TEST_F(ParentGateTest, TheNameIsWrittenWithoutItsColour) {
   EXPECT_EQ(ParentGate::InstructionText(ELanguage::English, 1),
@@ -190,46 +161,6 @@ TEST_F(ParentGateTest, TheCloseControlOnlyCloses) {
   EXPECT_EQ(calls, (std::vector<std::string>{"closed"}));
   EXPECT_FALSE(gateObj);
   EXPECT_EQ(ParentGate::Current(), nullptr);
-}
-
-// A child playing at random: taps, holds of 0.2 to 3 s and palms of several
-// fingers, mostly on the bright buttons, with short pauses. Each pass opens a
-// new gate. Fewer than one pass in a thousand touches is the goal.
-TEST_F(ParentGateTest, RandomPlayOfAHundredThousandTouchesAlmostNeverPasses) {
-  plat::Random::seed(20261225);
-  int passes = 0;
-  show();
-  gate()->onSuccess.add([&] { ++passes; });
-  const int touches = 100000;
-  auto pointOn = [&](const plat::SceneObject& b) {
-    const plat::Vec2 c = centreOf(b);
-    return plat::Vec2{c.x + plat::Random::range(-100.0f, 100.0f), c.y + plat::Random::range(-100.0f, 100.0f)};
-  };
-  // One frame for the whole wait: the bar adds exactly the frame's time, so a
-  // hold fills it only if it lasted the full press time.
-  auto wait = [&](float seconds) { world().step(seconds); };
-  for (int n = 0; n < touches; ++n) {
-    wait(plat::Random::range(0.05f, 1.5f));
-    if (!gate()) {  // passed, or closed by a touch on its close control
-      show();
-      gate()->onSuccess.add([&] { ++passes; });
-    }
-    const float kind = plat::Random::value();
-    const int fingers = kind < 0.8f ? 1 : plat::Random::range(2, 6);
-    const float hold = kind < 0.35f ? plat::Random::range(0.03f, 0.2f) : plat::Random::range(0.2f, 3.0f);
-    plat::Vec2 at;
-    if (plat::Random::value() < 0.6f) at = pointOn(btn(plat::Random::range(0, 3)));
-    else at = {plat::Random::range(0.0f, 1920.0f), plat::Random::range(0.0f, 1080.0f)};
-    for (int f = 0; f < fingers; ++f) {
-      const plat::Vec2 p = f == 0 ? at : plat::Vec2{at.x + plat::Random::range(-150.0f, 150.0f), at.y + plat::Random::range(-150.0f, 150.0f)};
-      plat::PointerInput::instance().touchDown(f, p);
-      if (f + 1 < fingers) wait(plat::Random::range(0.0f, 0.08f));
-    }
-    wait(hold);
-    for (int f = 0; f < fingers; ++f) plat::PointerInput::instance().touchUp(f, at);
-  }
-  RecordProperty("passes", passes);
-  EXPECT_LT(passes, touches / 1000) << passes << " passes in " << touches << " touches";
 }
 
 }  // namespace
