@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/NetworkSwitch.h"
 
 namespace Nuvra::Module::Server {
 
@@ -56,7 +57,8 @@ plat::Task ServerManager::CLoadRpcMainInfo() {
   co_await plat::until([raw = req.get()] { return raw->done(); });
   const plat::HttpResult& r = req->result();
   if (!r.ok) {
-    plat::Log::error(r.error);
+    if (!plat::NetworkSwitch::on()) plat::Log::info("server: the network is off; nothing was asked");
+    else plat::Log::error(r.error);
     co_return;
   }
   if (!JsonDepthWithin(r.body, s.maxJsonDepth)) {

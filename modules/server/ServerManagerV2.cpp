@@ -5,6 +5,7 @@
 #include "modules/native/NativeManager.h"
 #include "modules/server/WebTextureCacheV2.h"
 #include "platform/core/Log.h"
+#include "platform/http/NetworkSwitch.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Server {
@@ -83,7 +84,9 @@ plat::Task ServerManagerV2::CWaitForResponse(std::string url, plat::FormFields f
     record = ParseRecord<T>(text, s.maxJsonDepth);
     if (!record) Log::error("<color=red>Error :</color> the answer of " + url + " is not a JSON object");
   } else {
-    Log::error("<color=red>Error :</color> " + r.error);
+    // The parents turned the network off: nothing was sent, which is no fault.
+    if (!plat::NetworkSwitch::on()) Log::info("server: the network is off; " + url + " was not asked");
+    else Log::error("<color=red>Error :</color> " + r.error);
   }
   if (callback) callback(std::move(record));
 }

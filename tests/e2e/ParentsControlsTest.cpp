@@ -64,8 +64,9 @@ TEST(ParentsControls, ThePlayBudgetFinishesTheStageThenShowsTheBedtimeScreenUnti
   EXPECT_TRUE(fs::exists(shots / "frame_007200.png")) << "the bedtime screen at the end of the run";
 }
 
-// One run of every game carries two choices: the network off and calm motion.
-TEST(ParentsControls, WithTheNetworkOffAndCalmMotionEveryGamePlaysWithNoConnectionShakeOrFlash) {
+// One run of every game carries three choices: the network off, calm motion
+// and the easiest assist level (the drag games played by taps).
+TEST(ParentsControls, OfflineCalmAndEasiestEveryGamePlaysWithNoConnectionShakeOrFlash) {
   if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app is not built";
   // A server that listens but never accepts: a connection attempt would wait in its queue.
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -81,7 +82,7 @@ TEST(ParentsControls, WithTheNetworkOffAndCalmMotionEveryGamePlaysWithNoConnecti
 
   const fs::path data = dataFolder("offline", R"(,"parents_network":{"int":0})");
   const testkit::AppRun run =
-      testkit::RunApp("--headless --autoplay --game all --seed 7 --reduced-motion --data " + data.string() +
+      testkit::RunApp("--headless --autoplay --game all --seed 7 --reduced-motion --assist easiest --data " + data.string() +
                       " --server " + server);
   ::fcntl(listener, F_SETFL, O_NONBLOCK);
   const int pending = ::accept(listener, nullptr, nullptr);
@@ -96,17 +97,22 @@ TEST(ParentsControls, WithTheNetworkOffAndCalmMotionEveryGamePlaysWithNoConnecti
   EXPECT_NE(run.out.find("network off"), std::string::npos);
   EXPECT_EQ(count(run.out, "check your internet"), 0) << "offline by choice is not reported as a fault";
   EXPECT_EQ(readAll(data / "network-ledger.tsv"), "") << "nothing went out";
+  EXPECT_EQ(count(run.out, "assist easiest: "), 9);
+  EXPECT_EQ(count(run.out, "[error]"), 0) << testkit::Tail(run.out);
   EXPECT_NE(run.out.find("motion: 0 shakes, 0 screen flashes (calm motion on)"), std::string::npos)
       << testkit::Tail(run.out);
   fs::remove_all(data);
 }
 
+// A normal run, at the easier assist level, of every game.
 TEST(ParentsControls, TheLedgerOfANormalRunListsTheStartUpRequestAndTheLogs) {
   if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app is not built";
   const fs::path data = dataFolder("ledger", "");
   const testkit::AppRun run =
-      testkit::RunApp("--headless --autoplay --game GuessWho --seed 7 --data " + data.string());
+      testkit::RunApp("--headless --autoplay --game all --assist easier --seed 7 --data " + data.string());
   ASSERT_EQ(run.code, 0) << testkit::Tail(run.out);
+  EXPECT_EQ(count(run.out, " finished in "), 5) << testkit::Tail(run.out);
+  EXPECT_EQ(count(run.out, "assist easier: "), 9) << "every game scene that maps the level";
   int startUp = 0, logs = 0, probes = 0;
   std::istringstream ledger(readAll(data / "network-ledger.tsv"));
   for (std::string line; std::getline(ledger, line);) {

@@ -199,7 +199,9 @@ void DodiDozodo_RhythmGame::OnNoteStateChanged(plat::SceneObject* note, ESuccess
   switch (state) {
     case ESuccessType::Perfect: ShowEffect(perfectEffectTemplate, at); break;
     case ESuccessType::Good: ShowEffect(goodEffectTemplate, at); break;
-    case ESuccessType::Miss: ShowEffect(missEffectTemplate, at); break;
+    case ESuccessType::Miss:
+      if (showMisses) ShowEffect(missEffectTemplate, at);
+      break;
     case ESuccessType::None: break;
   }
   const bool korean = GameManager::Language() == ELanguage::Korean;

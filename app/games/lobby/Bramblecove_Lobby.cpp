@@ -187,7 +187,7 @@ void Bramblecove_Lobby::onStart() {
 
   if (isFirstSinceAppStart) {
     isFirstSinceAppStart = false;
-    PlayKey("title");
+    if (!bedtime) PlayKey("title");
     if (plat::SceneObject* title = appTitle.get()) {
       title->setLocalScale({0, 0, 0});
       plat::scaleTo(title, 1.0f, 1.0f).ease(plat::Ease::OutBounce);
@@ -262,7 +262,7 @@ void Bramblecove_Lobby::StartBusLoop() {
 void Bramblecove_Lobby::OnBusLoop() {
   plat::SceneObject* b = bus.get();
   if (!b) return;
-  PlayKey("bus");
+  if (!IsBedtimeShown()) PlayKey("bus");  // the night is quiet
   if (Timer* timer = b->get<Timer>()) timer->StartTimer();
   b->setPosition(busStart_);
 }

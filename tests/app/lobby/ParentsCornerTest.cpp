@@ -5,10 +5,16 @@
 // test's artefacts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "app/audio/AudioController.h"
 #include "app/core/GameManager.h"
 #include "app/core/NetworkLedger.h"
 #include "app/core/ParentSettings.h"
+#include "app/core/PlayBudget.h"
+#include "app/games/lobby/BedtimeScreen.h"
+#include "app/input/UserInput.h"
 #include "modules/popup/OnOffSwitch.h"
 #include "modules/popup/ParentsCorner.h"
 #include "modules/popup/SettingPanel.h"
@@ -175,6 +181,71 @@ TEST_F(ParentsCornerTest, VoicesFollowTheVoiceChoiceWhileTextsKeepTheirLanguage)
     EXPECT_EQ(Core::DataManager::GetWord("cur_language", Core::GameManager::Language()),
               c.text == ELanguage::Korean ? "한국어" : "English");
   }
+}
+
+// The bedtime screen as a family meets it: the day's play time is spent (the
+// store says so), so the lobby's games are put away under the night, a
+// lullaby plays, and only a parent through the gate brings them back today.
+class BedtimeTest : public ParentsCornerTest {
+ protected:
+  BedtimeTest() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto& kv = plat::keyValueStore();
+    kv.setInt("parents_play_minutes", 10);
+    kv.setString("play_day", Core::PlayBudget::Today());
+    kv.setFloat("play_seconds", 601);
+    Core::PlayBudget::ResetForTests();
+  }
+  ~BedtimeTest() override { Core::PlayBudget::ResetForTests(); }
+  void saveBedtime(const std::string& name) {
+    const auto dir = testkit::artefactDir("bedtime");
+    for (auto [surface, shape] : {std::pair{&wide, "1280x720"}, std::pair{&tablet, "1024x768"}}) {
+      render.setSurface(surface);
+      h.stepFrames(2);
+      EXPECT_TRUE(surface->savePng(dir / (name + "_" + shape + ".png")));
+    }
+    render.setSurface(&wide);
+  }
+};
+
+TEST_F(BedtimeTest, TheNightCoversTheGamesUntilAParentPassesTheGate) {
+  Core::GameManager::Instance()->SetLanguage(ELanguage::English);
+  openLobby();
+  client().AllOrderedResponseDone.raise();
+  settleFades();
+  Bramblecove::Bramblecove_Lobby* l = lobby();
+  ASSERT_TRUE(l->IsBedtimeShown());
+  auto* screen = world().findComponent<Bramblecove::BedtimeScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(l->gameLobby->activeSelf());
+  EXPECT_FALSE(l->mainLobby->activeSelf()) << "the games are put away";
+  EXPECT_TRUE(musicPlaying("bedtime_lullaby"));
+  EXPECT_FALSE(musicPlaying("lobby_bgm"));
+  saveBedtime("bedtime_en");
+  ASSERT_TRUE(settle([&] { return screen->IsYawning(); }, 300)) << "Tovik yawns now and then";
+  saveBedtime("bedtime_yawn_en");
+  Core::GameManager::Instance()->SetLanguage(ELanguage::Korean);
+  h.stepFrames(1);
+  saveBedtime("bedtime_ko");
+
+  // A child's taps on the games do nothing.
+  for (auto& input : l->contentInputs) EXPECT_FALSE(input->enabled());
+  waitOutButtonRefusal();
+  tapOn(*screen->object().find("Night"));
+  h.stepFrames(2);
+  EXPECT_FALSE(l->IsContentStarted());
+
+  waitOutButtonRefusal();
+  tapOn(screen->parentBtn->object());
+  h.stepFrames(2);
+  passGate();
+  h.stepFrames(2);
+  EXPECT_FALSE(l->IsBedtimeShown());
+  EXPECT_EQ(world().findComponent<Bramblecove::BedtimeScreen>(), nullptr);
+  EXPECT_TRUE(l->gameLobby->activeSelf()) << "the games are back";
+  EXPECT_EQ(plat::keyValueStore().getString("bedtime_lifted_day"), Core::PlayBudget::Today());
+  EXPECT_FALSE(Core::PlayBudget::IsTimeUp());
 }
 
 }  // namespace
