@@ -7,6 +7,7 @@
 
 #include "app/autoplay/AutoplayContext.h"
 #include "app/autoplay/StagePlayer.h"
+#include "app/autoplay/ViewCheck.h"
 #include "app/core/EPackageName.h"
 #include "platform/core/Ids.h"
 #include "platform/core/World.h"
@@ -35,6 +36,9 @@ class AutoplayDriver : public plat::WorldSystem {
     // When the day's play time runs out and the bedtime screen shows: quit
     // (after a few seconds of it) or leave the app running on it.
     bool quitAtBedtime = true;
+    // Reports what a child must see or touch resting outside the view on
+    // this screen (see ViewCheck); any report makes the run end with 1.
+    bool checkView = false;
   };
 
   AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry);
@@ -86,6 +90,9 @@ class AutoplayDriver : public plat::WorldSystem {
   std::unique_ptr<StagePlayer> player_;
   int windDownsAtStart_ = 0;
   double bedtimeSince_ = -1;
+  std::unique_ptr<ViewCheck> viewCheck_;
+  std::vector<std::string> viewProblems_;
+  std::size_t viewReported_ = 0;
 };
 
 }  // namespace Bramblecove::Autoplay

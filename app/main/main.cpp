@@ -373,6 +373,7 @@ int run(const CommandLine& cl) {
     o.quit = [&engine](int code) { engine.requestQuit(code); };
     // With --frames the run ends there, on the bedtime screen if time ran out.
     o.quitAtBedtime = cl.frames < 0;
+    o.checkView = cl.checkView;
     if (cl.leave)
       o.leave = *cl.leave == "back" ? Bramblecove::Autoplay::AutoplayDriver::Options::Leave::BackKey
                                     : Bramblecove::Autoplay::AutoplayDriver::Options::Leave::ExitButton;
