@@ -10,7 +10,7 @@ namespace Nuvra::Module::Core {
 namespace {
 
 // Reads one plain value into a live component; references and assets are not values a level sets.
-class ValueContext final : public plat::ReadContext {
+class AssistValueContext final : public plat::ReadContext {
  public:
   plat::ObjectRef resolveObject(const plat::Json&) override { fail("an assist value cannot name an object"); }
   plat::Component* resolveExternalComponent(const plat::Json&) override { return nullptr; }
@@ -48,7 +48,7 @@ int AssistTuning::Apply(EAssistLevel level) {
       continue;
     }
     try {
-      ValueContext ctx;
+      AssistValueContext ctx;
       field->read(self, value, ctx);
       ++set;
     } catch (const std::exception& e) {

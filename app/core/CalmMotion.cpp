@@ -7,7 +7,7 @@
 namespace Nuvra::Module::Core {
 
 namespace {
-int shakes = 0, flashes = 0;
+int calmShakes = 0, calmFlashes = 0;
 }
 
 bool CalmMotion::On() { return ParentSettings::CalmMotion(); }
@@ -24,10 +24,10 @@ float CalmMotion::Particles(float count) {
   return std::ceil(count / 2);
 }
 
-void CalmMotion::CountShake() { ++shakes; }
-void CalmMotion::CountFlash() { ++flashes; }
-int CalmMotion::Shakes() { return shakes; }
-int CalmMotion::Flashes() { return flashes; }
-void CalmMotion::ResetForTests() { shakes = flashes = 0; }
+void CalmMotion::CountShake() { ++calmShakes; }
+void CalmMotion::CountFlash() { ++calmFlashes; }
+int CalmMotion::Shakes() { return calmShakes; }
+int CalmMotion::Flashes() { return calmFlashes; }
+void CalmMotion::ResetForTests() { calmShakes = calmFlashes = 0; }
 
 }  // namespace Nuvra::Module::Core

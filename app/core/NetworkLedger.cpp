@@ -17,33 +17,33 @@ namespace Nuvra::Module::Core {
 
 namespace {
 
-constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+constexpr std::int64_t kLedgerDayMs = 24LL * 3600 * 1000;
 
-struct State {
+struct LedgerState {
   std::filesystem::path file;  // empty: memory only
   std::vector<NetworkLedger::Entry> entries;
   std::size_t fileBytes = 0;
 };
-State& state() {
-  static State s;
+LedgerState& ledgerState() {
+  static LedgerState s;
   return s;
 }
 
 // Tabs and line breaks would break the line format; hosts never hold them.
-std::string clean(std::string s) {
+std::string ledgerClean(std::string s) {
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   return s;
 }
 
-std::string line(const NetworkLedger::Entry& e) {
+std::string ledgerLine(const NetworkLedger::Entry& e) {
   std::ostringstream o;
-  o << e.unixMs << '\t' << clean(e.kind) << '\t' << clean(e.host) << '\t' << e.sent << '\t' << e.received << '\t'
+  o << e.unixMs << '\t' << ledgerClean(e.kind) << '\t' << ledgerClean(e.host) << '\t' << e.sent << '\t' << e.received << '\t'
     << (e.ok ? 1 : 0) << '\n';
   return o.str();
 }
 
-bool parse(const std::string& text, NetworkLedger::Entry& e) {
+bool ledgerParse(const std::string& text, NetworkLedger::Entry& e) {
   std::istringstream in(text);
   std::string ms, sent, received, ok;
   if (!std::getline(in, ms, '\t') || !std::getline(in, e.kind, '\t') || !std::getline(in, e.host, '\t') ||
@@ -63,7 +63,7 @@ bool parse(const std::string& text, NetworkLedger::Entry& e) {
 }
 
 // Creates or appends without following a link planted in the folder.
-bool writeFile(const std::filesystem::path& path, const std::string& text, bool append) {
+bool ledgerWrite(const std::filesystem::path& path, const std::string& text, bool append) {
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : (O_EXCL | O_TRUNC));
   const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) return false;
@@ -78,11 +78,11 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, bool 
 }
 
 // Keeps the newest entries within half the cap, so the file is rewritten rarely.
-void rewrite() {
-  State& s = state();
+void ledgerRewrite() {
+  LedgerState& s = ledgerState();
   std::size_t bytes = 0, keepFrom = s.entries.size();
   while (keepFrom > 0) {
-    const std::size_t n = line(s.entries[keepFrom - 1]).size();
+    const std::size_t n = ledgerLine(s.entries[keepFrom - 1]).size();
     if (bytes + n > NetworkLedger::MAX_BYTES / 2) break;
     bytes += n;
     --keepFrom;
@@ -90,12 +90,12 @@ void rewrite() {
   s.entries.erase(s.entries.begin(), s.entries.begin() + static_cast<std::ptrdiff_t>(keepFrom));
   if (s.file.empty()) return;
   std::string text;
-  for (const auto& e : s.entries) text += line(e);
+  for (const auto& e : s.entries) text += ledgerLine(e);
   std::filesystem::path tmp = s.file;
   tmp += ".tmp";
   std::error_code ec;
   std::filesystem::remove(tmp, ec);
-  if (!writeFile(tmp, text, false) || (std::filesystem::rename(tmp, s.file, ec), ec)) {
+  if (!ledgerWrite(tmp, text, false) || (std::filesystem::rename(tmp, s.file, ec), ec)) {
     plat::Log::error("network ledger: cannot rewrite " + s.file.string());
     std::filesystem::remove(tmp, ec);
     return;
@@ -103,18 +103,18 @@ void rewrite() {
   s.fileBytes = text.size();
 }
 
-void dropOld(std::int64_t nowMs) {
-  auto& v = state().entries;
+void ledgerDropOld(std::int64_t nowMs) {
+  auto& v = ledgerState().entries;
   std::size_t old = 0;
-  while (old < v.size() && v[old].unixMs < nowMs - NetworkLedger::KEEP_DAYS * kDayMs) ++old;
+  while (old < v.size() && v[old].unixMs < nowMs - NetworkLedger::KEEP_DAYS * kLedgerDayMs) ++old;
   v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(old));
 }
 
 }  // namespace
 
 void NetworkLedger::Open(const std::filesystem::path& dataDir) {
-  State& s = state();
-  s = State{};
+  LedgerState& s = ledgerState();
+  s = LedgerState{};
   plat::NetworkSwitch::setObserver([](const plat::NetworkUse& use) { Record(use); });
   if (dataDir.empty()) return;
   s.file = dataDir / FILE_NAME;
@@ -130,16 +130,16 @@ void NetworkLedger::Open(const std::filesystem::path& dataDir) {
   while (std::getline(in, text)) {
     bytes += text.size() + 1;
     Entry e;
-    if (parse(text, e)) s.entries.push_back(std::move(e));
+    if (ledgerParse(text, e)) s.entries.push_back(std::move(e));
   }
   const std::size_t before = s.entries.size();
-  dropOld(plat::wallClock().unixMs());
+  ledgerDropOld(plat::wallClock().unixMs());
   s.fileBytes = bytes;
-  if (s.entries.size() != before || bytes > MAX_BYTES) rewrite();
+  if (s.entries.size() != before || bytes > MAX_BYTES) ledgerRewrite();
 }
 
 void NetworkLedger::Record(const plat::NetworkUse& use) {
-  State& s = state();
+  LedgerState& s = ledgerState();
   Entry e;
   e.unixMs = plat::wallClock().unixMs();
   e.kind = use.kind;
@@ -147,25 +147,25 @@ void NetworkLedger::Record(const plat::NetworkUse& use) {
   e.sent = use.bytesSent;
   e.received = use.bytesReceived;
   e.ok = use.ok;
-  const std::string text = line(e);
+  const std::string text = ledgerLine(e);
   s.entries.push_back(std::move(e));
   if (s.file.empty()) {
-    if (s.entries.size() > 2000) rewrite();
+    if (s.entries.size() > 2000) ledgerRewrite();
     return;
   }
   if (s.fileBytes + text.size() > MAX_BYTES) {
-    dropOld(s.entries.back().unixMs);
-    rewrite();
+    ledgerDropOld(s.entries.back().unixMs);
+    ledgerRewrite();
     return;
   }
-  if (!writeFile(s.file, text, true)) {
+  if (!ledgerWrite(s.file, text, true)) {
     plat::Log::error("network ledger: cannot write " + s.file.string());
     return;
   }
   s.fileBytes += text.size();
 }
 
-const std::vector<NetworkLedger::Entry>& NetworkLedger::Entries() { return state().entries; }
+const std::vector<NetworkLedger::Entry>& NetworkLedger::Entries() { return ledgerState().entries; }
 
 std::string NetworkLedger::Size(std::size_t bytes) {
   char text[48];
@@ -191,7 +191,7 @@ std::string NetworkLedger::Describe(const Entry& e, ELanguage language) {
 }
 
 void NetworkLedger::ResetForTests() {
-  state() = State{};
+  ledgerState() = LedgerState{};
   plat::NetworkSwitch::setObserver({});
 }
 

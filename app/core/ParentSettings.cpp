@@ -11,47 +11,47 @@ namespace Nuvra::Module::Core {
 plat::Event<> ParentSettings::onChanged;
 
 namespace {
-ParentSettings::RunOverrides& overrides() {
+ParentSettings::RunOverrides& runOverrides() {
   static ParentSettings::RunOverrides o;
   return o;
 }
 
-void store(const char* key, int value) {
+void storeChoice(const char* key, int value) {
   plat::keyValueStore().setInt(key, value);
   ParentSettings::onChanged.raise();
 }
 }  // namespace
 
 int ParentSettings::PlayMinutes() {
-  if (overrides().playMinutes) return *overrides().playMinutes;
+  if (runOverrides().playMinutes) return *runOverrides().playMinutes;
   const int m = plat::keyValueStore().getInt(PLAY_MINUTES_KEY, 0);
   // A value edited by hand outside the range means no limit rather than a locked app.
   return m > 0 && m <= MAX_PLAY_MINUTES ? m : 0;
 }
 
 void ParentSettings::SetPlayMinutes(int minutes) {
-  overrides().playMinutes.reset();
-  store(PLAY_MINUTES_KEY, minutes > 0 && minutes <= MAX_PLAY_MINUTES ? minutes : 0);
+  runOverrides().playMinutes.reset();
+  storeChoice(PLAY_MINUTES_KEY, minutes > 0 && minutes <= MAX_PLAY_MINUTES ? minutes : 0);
 }
 
 EAssistLevel ParentSettings::Assist() {
-  if (overrides().assist) return *overrides().assist;
+  if (runOverrides().assist) return *runOverrides().assist;
   const int v = plat::keyValueStore().getInt(ASSIST_KEY, 0);
   return v == 1 ? EAssistLevel::Easier : v == 2 ? EAssistLevel::Easiest : EAssistLevel::Standard;
 }
 
 void ParentSettings::SetAssist(EAssistLevel level) {
-  overrides().assist.reset();
-  store(ASSIST_KEY, static_cast<int>(level));
+  runOverrides().assist.reset();
+  storeChoice(ASSIST_KEY, static_cast<int>(level));
 }
 
 bool ParentSettings::CalmMotion() {
-  return overrides().calmMotion || plat::keyValueStore().getInt(CALM_MOTION_KEY, 0) == 1;
+  return runOverrides().calmMotion || plat::keyValueStore().getInt(CALM_MOTION_KEY, 0) == 1;
 }
 
 void ParentSettings::SetCalmMotion(bool calm) {
-  overrides().calmMotion = false;
-  store(CALM_MOTION_KEY, calm ? 1 : 0);
+  runOverrides().calmMotion = false;
+  storeChoice(CALM_MOTION_KEY, calm ? 1 : 0);
 }
 
 std::optional<ELanguage> ParentSettings::VoiceChoice() {
@@ -62,7 +62,7 @@ std::optional<ELanguage> ParentSettings::VoiceChoice() {
 }
 
 void ParentSettings::SetVoiceChoice(std::optional<ELanguage> language) {
-  store(VOICE_LANGUAGE_KEY, language ? static_cast<int>(*language) : -1);
+  storeChoice(VOICE_LANGUAGE_KEY, language ? static_cast<int>(*language) : -1);
 }
 
 ELanguage ParentSettings::VoiceLanguage() { return VoiceChoice().value_or(GameManager::Language()); }
@@ -71,13 +71,13 @@ bool ParentSettings::NetworkOn() { return plat::keyValueStore().getInt(NETWORK_K
 
 void ParentSettings::SetNetworkOn(bool on) {
   plat::NetworkSwitch::set(on);
-  store(NETWORK_KEY, on ? 1 : 0);
+  storeChoice(NETWORK_KEY, on ? 1 : 0);
 }
 
 void ParentSettings::ApplyNetwork() { plat::NetworkSwitch::set(NetworkOn()); }
 
 void ParentSettings::SetRunOverrides(const RunOverrides& o) {
-  overrides() = o;
+  runOverrides() = o;
   onChanged.raise();
 }
 
@@ -99,7 +99,7 @@ bool ParentSettings::ParseAssist(const char* name, EAssistLevel& out) {
 }
 
 void ParentSettings::ResetForTests() {
-  overrides() = RunOverrides{};
+  runOverrides() = RunOverrides{};
   onChanged.clear();
   plat::NetworkSwitch::resetForTests();
 }

@@ -12,21 +12,21 @@
 namespace Nuvra::Module::Core {
 
 namespace {
-struct State {
+struct BudgetState {
   std::string day;       // the day `played` belongs to; empty until read from the store
   float played = 0;      // seconds on that day, saved or not
   float unsaved = 0;     // seconds added since the last save
   bool windDown = false;
   int windDowns = 0;
 };
-State& state() {
-  static State s;
+BudgetState& budgetState() {
+  static BudgetState s;
   return s;
 }
 
 // Brings the count to today: read from the store on first use, zero on a new day.
-void catchUp() {
-  State& s = state();
+void budgetCatchUp() {
+  BudgetState& s = budgetState();
   const std::string today = PlayBudget::Today();
   if (s.day == today) return;
   auto& kv = plat::keyValueStore();
@@ -37,7 +37,7 @@ void catchUp() {
   s.unsaved = 0;
 }
 
-std::string describe(float seconds) {
+std::string describePlay(float seconds) {
   const int total = static_cast<int>(seconds);
   char text[64];
   std::snprintf(text, sizeof text, "%d min %d s", total / 60, total % 60);
@@ -56,8 +56,8 @@ std::string PlayBudget::Today() {
 
 void PlayBudget::AddPlay(float seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
-  State& s = state();
-  if (s.day.empty()) catchUp();
+  BudgetState& s = budgetState();
+  if (s.day.empty()) budgetCatchUp();
   s.played += seconds;
   s.unsaved += seconds;
   // The date is looked at when saving, a few times a minute, not every frame.
@@ -65,10 +65,10 @@ void PlayBudget::AddPlay(float seconds) {
 }
 
 void PlayBudget::Save() {
-  State& s = state();
+  BudgetState& s = budgetState();
   const std::string before = s.day;
   const float unsaved = s.unsaved;
-  catchUp();
+  budgetCatchUp();
   if (s.day != before && !before.empty()) {
     // Midnight passed since the last save: what was played since counts for the new day.
     s.played = unsaved;
@@ -80,8 +80,8 @@ void PlayBudget::Save() {
 }
 
 float PlayBudget::PlayedToday() {
-  catchUp();
-  return state().played;
+  budgetCatchUp();
+  return budgetState().played;
 }
 
 bool PlayBudget::IsTimeUp() {
@@ -93,25 +93,25 @@ bool PlayBudget::IsTimeUp() {
 
 void PlayBudget::LiftForToday() {
   plat::keyValueStore().setString(LIFTED_DAY_KEY, Today());
-  state().windDown = false;
+  budgetState().windDown = false;
   plat::Log::info("bedtime: lifted by a parent for the rest of today");
 }
 
-bool PlayBudget::WindDownPending() { return state().windDown; }
+bool PlayBudget::WindDownPending() { return budgetState().windDown; }
 
 void PlayBudget::StartWindDown(const std::string& stageName) {
   Save();
-  state().windDown = true;
-  ++state().windDowns;
-  plat::Log::info("wind-down: time is up after " + describe(state().played) + " of play today (budget " +
+  budgetState().windDown = true;
+  ++budgetState().windDowns;
+  plat::Log::info("wind-down: time is up after " + describePlay(budgetState().played) + " of play today (budget " +
                   std::to_string(ParentSettings::PlayMinutes()) + " min); " + stageName +
                   " is finished, back to the lobby");
 }
 
-void PlayBudget::ClearWindDown() { state().windDown = false; }
+void PlayBudget::ClearWindDown() { budgetState().windDown = false; }
 
-int PlayBudget::WindDowns() { return state().windDowns; }
+int PlayBudget::WindDowns() { return budgetState().windDowns; }
 
-void PlayBudget::ResetForTests() { state() = State{}; }
+void PlayBudget::ResetForTests() { budgetState() = BudgetState{}; }
 
 }  // namespace Nuvra::Module::Core

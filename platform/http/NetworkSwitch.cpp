@@ -5,31 +5,31 @@
 namespace plat {
 
 namespace {
-struct State {
+struct SwitchState {
   bool on = true;
   NetworkSwitch::Observer observer;
 };
-State& state() {
-  static State s;
+SwitchState& switchState() {
+  static SwitchState s;
   return s;
 }
 }  // namespace
 
-bool NetworkSwitch::on() { return state().on; }
+bool NetworkSwitch::on() { return switchState().on; }
 
 void NetworkSwitch::set(bool on) {
-  if (state().on == on) return;
-  state().on = on;
+  if (switchState().on == on) return;
+  switchState().on = on;
   Log::info(on ? "network: on" : "network: off (nothing is sent or fetched)");
 }
 
-void NetworkSwitch::setObserver(Observer observer) { state().observer = std::move(observer); }
+void NetworkSwitch::setObserver(Observer observer) { switchState().observer = std::move(observer); }
 
 void NetworkSwitch::report(const NetworkUse& use) {
-  if (!state().observer) return;
+  if (!switchState().observer) return;
   // A ledger that fails must not take the request down with it.
   try {
-    state().observer(use);
+    switchState().observer(use);
   } catch (const std::exception& e) {
     Log::error(std::string("network ledger: ") + e.what());
   }
@@ -53,6 +53,6 @@ std::string NetworkSwitch::hostOf(std::string_view url) {
   return host;
 }
 
-void NetworkSwitch::resetForTests() { state() = State{}; }
+void NetworkSwitch::resetForTests() { switchState() = SwitchState{}; }
 
 }  // namespace plat

@@ -21,14 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int count(const std::string& text, const std::string& part) {
+int occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
 
 // A data folder of the test's own, with the consent given and these integer keys stored.
-fs::path dataFolder(const std::string& name, const std::string& extraValues) {
+fs::path parentsDataFolder(const std::string& name, const std::string& extraValues) {
   const fs::path dir = fs::temp_directory_path() / ("bramble-parents-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -37,7 +37,7 @@ fs::path dataFolder(const std::string& name, const std::string& extraValues) {
   return dir;
 }
 
-std::string readAll(const fs::path& p) {
+std::string readText(const fs::path& p) {
   std::ifstream in(p);
   std::stringstream s;
   s << in.rdbuf();
@@ -52,9 +52,9 @@ TEST(ParentsControls, ThePlayBudgetFinishesTheStageThenShowsTheBedtimeScreenUnti
                                               "--frames 7200 --screenshots " + shots.string() +
                                               " --screenshot-every 7200");
   ASSERT_EQ(run.code, 0) << testkit::Tail(run.out);
-  EXPECT_EQ(count(run.out, "wind-down: time is up after 2 min"), 1) << testkit::Tail(run.out);
-  EXPECT_EQ(count(run.out, "the bedtime screen is shown after"), 1);
-  EXPECT_EQ(count(run.out, "wound down for bedtime after"), 1) << "the game playing when time ran out";
+  EXPECT_EQ(occurrences(run.out, "wind-down: time is up after 2 min"), 1) << testkit::Tail(run.out);
+  EXPECT_EQ(occurrences(run.out, "the bedtime screen is shown after"), 1);
+  EXPECT_EQ(occurrences(run.out, "wound down for bedtime after"), 1) << "the game playing when time ran out";
   // The stage that was playing ended by itself: the wind-down comes after it, never in the middle of one.
   const std::size_t windDown = run.out.find("wind-down:");
   ASSERT_NE(windDown, std::string::npos);
@@ -80,7 +80,7 @@ TEST(ParentsControls, OfflineCalmAndEasiestEveryGamePlaysWithNoConnectionShakeOr
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
   const std::string server = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
 
-  const fs::path data = dataFolder("offline", R"(,"parents_network":{"int":0})");
+  const fs::path data = parentsDataFolder("offline", R"(,"parents_network":{"int":0})");
   const testkit::AppRun run =
       testkit::RunApp("--headless --autoplay --game all --seed 7 --reduced-motion --assist easiest --data " + data.string() +
                       " --server " + server);
@@ -93,12 +93,12 @@ TEST(ParentsControls, OfflineCalmAndEasiestEveryGamePlaysWithNoConnectionShakeOr
   ASSERT_EQ(run.code, 0) << testkit::Tail(run.out);
   for (const char* game : {"Bramblecove_GuessWho", "Bramblecove_LesserPanda", "Bramblecove_CrocodileBus",
                            "Bramblecove_DodiDozodo", "Bramblecove_VuravuHouse"})
-    EXPECT_EQ(count(run.out, std::string("autoplay: ") + game + " finished in"), 1) << game;
+    EXPECT_EQ(occurrences(run.out, std::string("autoplay: ") + game + " finished in"), 1) << game;
   EXPECT_NE(run.out.find("network off"), std::string::npos);
-  EXPECT_EQ(count(run.out, "check your internet"), 0) << "offline by choice is not reported as a fault";
-  EXPECT_EQ(readAll(data / "network-ledger.tsv"), "") << "nothing went out";
-  EXPECT_EQ(count(run.out, "assist easiest: "), 9);
-  EXPECT_EQ(count(run.out, "[error]"), 0) << testkit::Tail(run.out);
+  EXPECT_EQ(occurrences(run.out, "check your internet"), 0) << "offline by choice is not reported as a fault";
+  EXPECT_EQ(readText(data / "network-ledger.tsv"), "") << "nothing went out";
+  EXPECT_EQ(occurrences(run.out, "assist easiest: "), 9);
+  EXPECT_EQ(occurrences(run.out, "[error]"), 0) << testkit::Tail(run.out);
   EXPECT_NE(run.out.find("motion: 0 shakes, 0 screen flashes (calm motion on)"), std::string::npos)
       << testkit::Tail(run.out);
   fs::remove_all(data);
@@ -107,14 +107,14 @@ TEST(ParentsControls, OfflineCalmAndEasiestEveryGamePlaysWithNoConnectionShakeOr
 // A normal run, at the easier assist level, of every game.
 TEST(ParentsControls, TheLedgerOfANormalRunListsTheStartUpRequestAndTheLogs) {
   if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app is not built";
-  const fs::path data = dataFolder("ledger", "");
+  const fs::path data = parentsDataFolder("ledger", "");
   const testkit::AppRun run =
       testkit::RunApp("--headless --autoplay --game all --assist easier --seed 7 --data " + data.string());
   ASSERT_EQ(run.code, 0) << testkit::Tail(run.out);
-  EXPECT_EQ(count(run.out, " finished in "), 5) << testkit::Tail(run.out);
-  EXPECT_EQ(count(run.out, "assist easier: "), 9) << "every game scene that maps the level";
+  EXPECT_EQ(occurrences(run.out, " finished in "), 5) << testkit::Tail(run.out);
+  EXPECT_EQ(occurrences(run.out, "assist easier: "), 9) << "every game scene that maps the level";
   int startUp = 0, logs = 0, probes = 0;
-  std::istringstream ledger(readAll(data / "network-ledger.tsv"));
+  std::istringstream ledger(readText(data / "network-ledger.tsv"));
   for (std::string line; std::getline(ledger, line);) {
     std::istringstream cols(line);
     std::string ms, kind, host, sent, received, ok;
