@@ -1,5 +1,6 @@
 #include "modules/popup/PopupPolicy.h"
 
+#include "app/audio/AudioController.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
@@ -62,8 +63,10 @@ void PopupPolicy::onStart() {
   }
 }
 
-// A tap on the switched-off confirm button: the switches still off pulse.
+// A tap on the switched-off confirm button: the switches still off pulse and
+// the screen says what is missing.
 void PopupPolicy::ShowWhatIsMissing() {
+  if (Core::AudioController* a = Core::AudioController::Instance()) a->PlayClipByKey("switch_both_on");
   for (const plat::Ref<plat::Toggle>* t : {&service, &policy}) {
     plat::Toggle* toggle = t->get();
     if (!toggle || toggle->isOn()) continue;

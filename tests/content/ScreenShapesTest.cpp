@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "app/core/CameraController.h"
 #include "app/core/KeepInView.h"
+#include "app/games/crocodile_bus/CrocodileBus_Bat.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/DragItem.h"
 #include "app/input/UserInput.h"
@@ -185,6 +187,127 @@ TEST_F(ScreenShapes, EveryShippedSceneShowsWhatAChildMustSeeOnEveryShape) {
     }
   }
   EXPECT_GE(scenes, 13);
+}
+
+// Whatever a child taps, presses or drags is at least a fingertip across
+// (9 mm) on a 7-inch screen of each shape, in the scene as authored. Bats are
+// scaled by their stage when they fly out, so theirs is checked at the
+// smallest scale it gives them.
+class Fingertips : public ScreenShapes {
+ protected:
+  static constexpr float kFingertipMm = 9;
+  static constexpr float kDiagonalMm = 7 * 25.4f;
+
+  std::vector<std::string> small(const plat::SceneDesc& desc, plat::Vec2 screen) {
+    render.setFallbackOutputSize(screen);
+    std::vector<plat::SceneObject*> roots = plat::buildInactive(world(), desc);
+    std::vector<plat::SceneObject*> all;
+    for (plat::SceneObject* r : roots) {
+      std::vector<plat::SceneObject*> stack{r};
+      while (!stack.empty()) {
+        plat::SceneObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+      }
+    }
+    plat::Camera* cam = nullptr;
+    for (plat::SceneObject* r : roots)
+      if (r->get<plat::Camera>()) {
+        r->setActive(true);
+        cam = r->get<plat::Camera>();
+      }
+    std::vector<std::string> problems;
+    if (!cam) return {"no camera"};
+    for (plat::SceneObject* o : all)
+      if (auto* c = o->get<plat::Canvas>(); c && c->isRootCanvas()) c->refresh();
+    const plat::Rect view = cam->worldRect();
+    const float mmPerUnit = screen.y / view.h * kDiagonalMm / std::hypot(screen.x, screen.y);
+    for (plat::SceneObject* o : all) {
+      using namespace Nuvra::Module::Core;
+      const bool tapped = o->get<UserInput>() || o->get<DragItem>() || o->get<CustomUIButton>() ||
+                          o->get<plat::Button>() || o->get<plat::Toggle>() || isTappedSpawn(*o);
+      if (!tapped) continue;
+      Box b = hitBox(*o);
+      if (b.empty() || (o->get<UserInput>() && b.covers(view))) continue;
+      float scale = 1;
+      if (o->get<InteractableObject>() && o->name() == "Bat") scale = Bramblecove::CrocodileBus_Bat::minBatScale / o->localScale().x;
+      const float mm = std::min(b.x1 - b.x0, b.y1 - b.y0) * scale * mmPerUnit;
+      if (mm >= kFingertipMm) continue;
+      std::ostringstream line;
+      line << o->path() << " is " << mm << " mm across";
+      problems.push_back(line.str());
+    }
+    for (plat::SceneObject* r : roots) world().destroyImmediate(r);
+    return problems;
+  }
+
+  // Spawned things a child taps (the bats, the bananas), not those a catcher catches.
+  static bool isTappedSpawn(plat::SceneObject& o) {
+    if (!o.get<Nuvra::Module::Core::InteractableObject>()) return false;
+    for (plat::SceneObject* p = o.parent(); p; p = p->parent())
+      if (p->name() == "Fish" || p->name() == "Meat") return false;
+    return true;
+  }
+  // Where a touch counts: the collider or the UI rectangle, else what it draws.
+  static Box hitBox(plat::SceneObject& o) {
+    Box b;
+    if (o.get<plat::UIRect>() || !o.get<plat::Collider>()) return boundsOf(o);
+    if (auto* box = o.get<plat::BoxCollider>()) {
+      const plat::Vec3 s = o.lossyScale();
+      const plat::Vec2 c = o.localToWorld().apply(box->offset());
+      const plat::Vec2 h{std::fabs(box->size().x * s.x) / 2, std::fabs(box->size().y * s.y) / 2};
+      b.add({c.x - h.x, c.y - h.y});
+      b.add({c.x + h.x, c.y + h.y});
+    } else if (auto* circle = o.get<plat::CircleCollider>()) {
+      const plat::Vec3 s = o.lossyScale();
+      const plat::Vec2 c = o.localToWorld().apply(circle->offset());
+      const float r = circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+      b.add({c.x - r, c.y - r});
+      b.add({c.x + r, c.y + r});
+    } else {
+      return boundsOf(o);
+    }
+    return b;
+  }
+};
+
+TEST_F(Fingertips, EverythingAChildTapsIsAFingertipAcrossOnEveryShape) {
+  ASSERT_TRUE(fs::is_directory(BRAMBLE_GEN_CONTENT_DIR)) << "build the content first (target content)";
+  for (const auto& entry : fs::directory_iterator(contentDir() / "scenes")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const plat::SceneDesc desc = plat::parseSceneFile(entry.path());
+    for (plat::Vec2 screen : {plat::Vec2{1024, 768}, plat::Vec2{1280, 800}, plat::Vec2{1280, 720}, plat::Vec2{2520, 1080}}) {
+      const std::vector<std::string> problems = small(desc, screen);
+      EXPECT_TRUE(problems.empty()) << name << " at " << screen.x << "x" << screen.y << ":\n  " << [&] {
+        std::string all;
+        for (const auto& p : problems) all += p + "\n  ";
+        return all;
+      }();
+    }
+  }
+  // The buttons of the screens that open over any scene: the exit button, the
+  // quit question, the popups, the settings and the parent gate.
+  const plat::SceneDesc lobby = plat::parseSceneFile(contentDir() / "scenes" / "Bramblecove_Lobby.scene.json");
+  int templates = 0;
+  for (const auto& entry : fs::directory_iterator(contentDir() / "templates")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".template.json") == std::string::npos) continue;
+    plat::SceneDesc desc;
+    desc.roots.push_back(lobby.roots.front());  // its camera
+    desc.roots.push_back(plat::parseTemplateFile(entry.path()).root());
+    ++templates;
+    for (plat::Vec2 screen : {plat::Vec2{1024, 768}, plat::Vec2{2520, 1080}}) {
+      const std::vector<std::string> problems = small(desc, screen);
+      EXPECT_TRUE(problems.empty()) << name << " at " << screen.x << "x" << screen.y << ":\n  " << [&] {
+        std::string all;
+        for (const auto& p : problems) all += p + "\n  ";
+        return all;
+      }();
+    }
+  }
+  EXPECT_GE(templates, 10);
 }
 
 // A child can leave every game scene: each one nests the exit button.

@@ -33,6 +33,7 @@ void RegisterDodiDozodoTypes(plat::TypeRegistry& r) {
       .field("endMonkey", &DodiDozodo_Touch::endMonkey)
       .field("character", &DodiDozodo_Touch::character)
       .field("monkeyEndMovePosition", &DodiDozodo_Touch::monkeyEndMovePosition)
+      .field("endMonkeyEatClip", &DodiDozodo_Touch::endMonkeyEatClip)
       .field("clearBanana", &DodiDozodo_Touch::clearBanana)
       .field("banana", &DodiDozodo_Touch::banana)
       .field("tutorialObjects", &DodiDozodo_Touch::tutorialObjects)

@@ -16,6 +16,7 @@
 #include "app/games/crocodile_bus/CrocodileBus_Bat.h"
 #include "app/games/crocodile_bus/CrocodileBus_Fish.h"
 #include "app/games/crocodile_bus/CrocodileBus_Meat.h"
+#include "app/effects/Effect_Praise.h"
 #include "app/games/crocodile_bus/CrocodileBus_Teeth.h"
 #include "app/input/UserInput.h"
 #include "app/kits/CharacterMovement.h"
@@ -269,8 +270,11 @@ TEST_F(CrocodileBusTest, KnockingEveryGermOffMakesTheFriendsDanceAndEndsTheStage
   }, 30 * 120));
   EXPECT_GT(Played("croc_hammer"), 0);
   EXPECT_EQ(Played("/teeth_tovik"), 1);
+  EXPECT_NE(world().findComponent<Nuvra::Effect_Praise>(), nullptr) << "a praise ribbon";
   for (const auto& a : teeth->characters) EXPECT_EQ(a->curAnim()->animName, "finish");
-  h.stepSeconds(3.8f);
+  h.stepSeconds(3.5f);
+  EXPECT_EQ(Played("/great"), 1) << "its word said after Tovik's";
+  h.stepSeconds(0.3f);
   EXPECT_FALSE(teeth->IsComplete());
   h.stepSeconds(0.3f);
   EXPECT_TRUE(teeth->IsComplete());

@@ -26,6 +26,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
@@ -184,6 +185,37 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   EXPECT_EQ(Played("Sfx/cry_"), 2) << "after 5.4 s the animal can be tapped again";
 }
 
+// A child who does nothing is shown the right item carried onto the animal,
+// the hand beside the item, not over it; a win takes the hand away.
+TEST_F(GuessWhoSceneTest, AStillChildIsShownTheRightItemCarriedOntoTheAnimal) {
+  GuessWho_Animal* quiz = Quiz();
+  ASSERT_NE(quiz->idleHand.get(), nullptr);
+  plat::SceneObject* hand = quiz->idleHand->hand.get();
+  h.stepSeconds(GuessWho_Animal::QUIZ_START_TIME + 0.1f);
+  EXPECT_FALSE(hand->activeInHierarchy()) << "not at once";
+  ASSERT_TRUE(h.stepUntil([&] { return hand->activeInHierarchy(); }, 30 * 10));
+  const int right = quiz->dragGame->successItemIndexes.front();
+  const plat::SceneObject& item = quiz->dragGame->curDraggableItems[static_cast<std::size_t>(right)]->object();
+  const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
+  auto distance = [](plat::Vec3 a, plat::Vec3 b) { return (a - b).length(); };
+  const float atStart = distance(hand->position(), item.position());
+  EXPECT_LT(atStart, 2.5f) << "it starts by the right item";
+  EXPECT_FALSE(hand->get<plat::Sprite>()->worldBounds().contains(item.position().xy())) << "and leaves it in sight";
+  float nearest = distance(hand->position(), animal);
+  for (int f = 0; f < 40; ++f) {
+    h.stepFrames(1);
+    nearest = std::min(nearest, distance(hand->position(), animal));
+  }
+  EXPECT_LT(nearest, distance(item.position(), animal) - 2) << "and carries it to the animal";
+
+  Drag(item.position(), animal);
+  EXPECT_TRUE(quiz->IsWon());
+  h.stepFrames(1);
+  EXPECT_FALSE(hand->activeInHierarchy());
+  h.stepSeconds(4);
+  EXPECT_FALSE(hand->activeInHierarchy()) << "and it does not come back";
+}
+
 TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) {
   GuessWho_Animal* quiz = Quiz();
   DragGame_OneTarget& drag = *quiz->dragGame;
@@ -195,8 +227,16 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   Drag(item(1)->object().position(), animal);
   EXPECT_EQ(Played("Sfx/wrong"), 1);
   EXPECT_EQ(SignsUnder(quiz->object()), 1) << "a wrong item on the animal leaves the sign";
+  auto pose = [](const auto& who) {
+    const auto* a = who.get() ? who.get()->curAnim() : nullptr;
+    return a ? a->animName : std::string();
+  };
+  EXPECT_EQ(pose(quiz->tovik), "sad") << "the friends look sorry for a moment";
+  EXPECT_EQ(pose(quiz->brell), "sad");
   h.stepSeconds(1.5f);
   ASSERT_EQ(SignsUnder(quiz->object()), 0);
+  EXPECT_EQ(pose(quiz->tovik), "jump_in") << "then hop back up";
+  EXPECT_EQ(pose(quiz->brell), "jump_in");
 
   const plat::Vec3 from = item(2)->object().position();
   Drag(from, {7.5f, 3.5f, 0});
@@ -230,6 +270,32 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   EXPECT_TRUE(quiz->IsComplete());
   ASSERT_NE(Jigsaw(), nullptr);
   EXPECT_EQ(Jigsaw()->object().name(), quiz->object().name() + "Jigsaw") << "the same animal's jigsaw follows";
+}
+
+// In the puzzle the hand carries a waiting piece to its place, then the next.
+TEST_F(GuessWhoSceneTest, AStillChildIsShownAPieceCarriedToItsPlace) {
+  WinQuiz();
+  GuessWho_Jigsaw* turn = Jigsaw();
+  ASSERT_NE(turn, nullptr);
+  ASSERT_NE(turn->idleHand.get(), nullptr);
+  plat::SceneObject* hand = turn->idleHand->hand.get();
+  JigsawPuzzle* puzzle = turn->jigsaw->Puzzle();
+  auto distance = [](plat::Vec3 a, plat::Vec2 b) { return (a.xy() - b).length(); };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(h.stepUntil([&] { return hand->activeInHierarchy(); }, 30 * 10));
+    JigsawPiece* piece = puzzle->curPieces.front().get();
+    const plat::Vec2 place = puzzle->GetPieceCenterPosition(piece->pieceIndex);
+    EXPECT_LT(distance(hand->position(), piece->object().position().xy()), 2.5f) << "round " << round;
+    float nearest = 1e9f;
+    for (int f = 0; f < 40; ++f) {
+      h.stepFrames(1);
+      nearest = std::min(nearest, distance(hand->position(), place));
+    }
+    EXPECT_LT(nearest, 2.5f) << "carried to its place, round " << round;
+    Drag(piece->object().position(), {place.x, place.y, 0});
+    ASSERT_TRUE(piece->isSuccess);
+    EXPECT_FALSE(hand->activeInHierarchy()) << "a press hides it";
+  }
 }
 
 TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
