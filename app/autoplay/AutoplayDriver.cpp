@@ -39,6 +39,7 @@ constexpr std::string_view kPrefix = "Bramblecove_";
 AutoplayDriver::AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry)
     : world_(world), options_(std::move(options)), registry_(std::move(registry)), ctx_(world) {
   order = 1000;  // after every other system's afterFrame
+  if (options_.checkView) viewCheck_ = std::make_unique<ViewCheck>(world_);
   world_.addSystem(this);
 }
 
@@ -77,6 +78,11 @@ void AutoplayDriver::finish(int code, const std::string& line) {
   if (finished_) return;
   finished_ = true;
   if (options_.print) options_.print(line);
+  if (code == 0 && !viewProblems_.empty()) {
+    if (options_.print)
+      options_.print("autoplay: " + std::to_string(viewProblems_.size()) + " things rested outside the view");
+    code = 1;
+  }
   if (options_.quit) options_.quit(code);
 }
 
@@ -94,14 +100,21 @@ void AutoplayDriver::afterFrame(plat::World&) {
     settleFrames_ = kSettleFrames;
     stageId_ = {};
     player_.reset();
+    if (viewCheck_) viewCheck_->reset();
     progress();
   }
   if (world_.time.time - lastProgress_ > options_.stuckSeconds) {
     finish(1, "autoplay: stuck in " + scene + "/" + runningStageName());
     return;
   }
+  const bool fading = Util::IsExist() && Util::Instance()->isFading;
+  if (viewCheck_ && !fading && scene != "Intro") {
+    viewCheck_->step(scene + "/" + runningStageName(), viewProblems_);
+    for (; viewReported_ < viewProblems_.size(); ++viewReported_)
+      if (options_.print) options_.print("autoplay: outside the view: " + viewProblems_[viewReported_]);
+  }
   if (ctx_.busy()) return;
-  if (Util::IsExist() && Util::Instance()->isFading) return;
+  if (fading) return;
   if (settleFrames_ > 0) {
     --settleFrames_;
     return;

@@ -7,6 +7,7 @@
 
 #include "app/autoplay/AutoplayContext.h"
 #include "app/autoplay/StagePlayer.h"
+#include "app/autoplay/ViewCheck.h"
 #include "app/core/EPackageName.h"
 #include "platform/core/Ids.h"
 #include "platform/core/World.h"
@@ -32,6 +33,9 @@ class AutoplayDriver : public plat::WorldSystem {
     // through the exit button (or the back key) and the quit confirmation.
     enum class Leave { Finish, ExitButton, BackKey };
     Leave leave = Leave::Finish;
+    // Reports what a child must see or touch resting outside the view on
+    // this screen (see ViewCheck); any report makes the run end with 1.
+    bool checkView = false;
   };
 
   AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry);
@@ -79,6 +83,9 @@ class AutoplayDriver : public plat::WorldSystem {
   bool leaving_ = false;             // the exit was asked for
   std::uint64_t leaveFrame_ = 0;
   std::unique_ptr<StagePlayer> player_;
+  std::unique_ptr<ViewCheck> viewCheck_;
+  std::vector<std::string> viewProblems_;
+  std::size_t viewReported_ = 0;
 };
 
 }  // namespace Bramblecove::Autoplay

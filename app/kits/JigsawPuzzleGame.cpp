@@ -56,7 +56,13 @@ void JigsawPuzzleGame::SetBackgroundImage(const plat::Asset<plat::Picture>& spri
   if (plat::Sprite* b = bg.get()) b->setPicture(sprite);
 }
 
-void JigsawPuzzleGame::onStart() {
+void JigsawPuzzleGame::onEnable() {
+  if (begun_) return;
+  begun_ = true;
+  BeginPlay();
+}
+
+void JigsawPuzzleGame::BeginPlay() {
   if (plat::Sprite* b = bg.get()) b->setEnabled(true);
   JigsawPuzzle* puzzle = puzzle_.get();
   DragGame_OneToOne* game = dragGame_.get();

@@ -42,10 +42,13 @@ class JigsawPuzzleGame : public plat::Component {
 
  protected:
   void onCreate() override;
-  void onStart() override;
+  void onEnable() override;
   void onDestroy() override;
 
  private:
+  // Lays out the board and the tray, once: as the stage shows, so the frame it
+  // is switched on in already draws it.
+  void BeginPlay();
   static plat::Rect ShapeBounds(const plat::SceneObject& piece);
   static float SlotY(const VisualBounds& area, std::size_t slot);
   static void FitIntoSlot(plat::SceneObject& piece, const VisualBounds& area);
@@ -57,6 +60,7 @@ class JigsawPuzzleGame : public plat::Component {
   plat::Ref<DragGame_OneToOne> dragGame_;
   plat::EventToken completeToken_ = 0;
   plat::EventToken successToken_ = 0;
+  bool begun_ = false;
 };
 
 }  // namespace Nuvra::Module::Core

@@ -50,6 +50,8 @@ const char* CommandLine::usage() {
          "  --leave[=back]         with --autoplay: leave each game from its first stage through\n"
          "                         the exit button (or the back key) and the quit confirmation\n"
          "  --loops N              with --autoplay: play the chosen games N times over\n"
+         "  --check-view           with --autoplay: report every touch area, button or marked\n"
+         "                         friend that rests outside this screen's view (exit code 1)\n"
          "  --skip-intro           start without the intro splash (development)\n"
          "  --monkey N             send N random presses, drags, releases, back keys and\n"
          "                         multi-touch across every scene in turn (with --seed S);\n"
@@ -104,7 +106,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
-               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute") {
+               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute" || arg == "--check-view") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -116,6 +118,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--store-churn") c.storeChurn = true;
       if (arg == "--quit-in-lobby") c.quitInLobby = true;
       if (arg == "--mute") c.mute = true;
+      if (arg == "--check-view") c.checkView = true;
     } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every" || arg == "--loops" ||
                arg == "--monkey") {
       if (!value(v)) return fail(arg + " needs a number");
@@ -172,6 +175,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   if (c.game && !c.autoplay) return fail("--game needs --autoplay");
   if (c.loops != 1 && !c.autoplay) return fail("--loops needs --autoplay");
   if (c.leave && !c.autoplay) return fail("--leave needs --autoplay");
+  if (c.checkView && !c.autoplay) return fail("--check-view needs --autoplay");
   if (c.frameCosts && c.monkey >= 0) return fail("--frame-costs and --monkey exclude each other");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
   return c;

@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<bool> fullscreen;  // --fullscreen / --windowed
   bool softwareRenderer = false;
   bool mute = false;  // --mute: no sound device, no sound
+  bool checkView = false;  // --check-view: autoplay reports what rests outside the view
   bool autoplay = false;
   bool fresh = false;  // --fresh: a new temporary data folder, removed at exit
   std::int64_t frames = -1;  // -1: until quit

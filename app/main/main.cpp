@@ -341,6 +341,7 @@ int run(const CommandLine& cl) {
                   << Bramblecove::ProcessMemory::Describe() << std::endl;
     };
     o.quit = [&engine](int code) { engine.requestQuit(code); };
+    o.checkView = cl.checkView;
     if (cl.leave)
       o.leave = *cl.leave == "back" ? Bramblecove::Autoplay::AutoplayDriver::Options::Leave::BackKey
                                     : Bramblecove::Autoplay::AutoplayDriver::Options::Leave::ExitButton;

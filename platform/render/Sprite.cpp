@@ -101,12 +101,12 @@ Rect Sprite::worldBounds() const {
 }
 
 void Sprite::drawExtendedEdges(DrawList& out, const DrawItem& main) const {
-  // Neighbours on every side: the column and row kInset pixels inside the
-  // left, right and top edges stretched outwards (sky, hills, fences and
-  // planks run on plainly; nothing near an edge shows twice or cut), the
-  // bottom mirrored (grass and flowers keep their texture). Each one covers
-  // those kInset pixels, so an outline drawn along the picture's border never
-  // shows as a seam. The renderer skips the ones no camera sees.
+  // Neighbours on every side: the column and row kInset pixels inside each
+  // edge stretched outwards (sky, hills, fences, planks and ground run on
+  // plainly; nothing near an edge shows twice or cut, as a mirrored copy of a
+  // road or a board near the bottom would). Each one covers those kInset
+  // pixels, so an outline drawn along the picture's border never shows as a
+  // seam. The renderer skips the ones no camera sees.
   constexpr int kInset = 8;
   const Picture* p = main.picture;
   const PixelRect full = source.empty() ? PixelRect{0, 0, p->width(), p->height()} : source;
@@ -116,16 +116,14 @@ void Sprite::drawExtendedEdges(DrawList& out, const DrawItem& main) const {
   struct Span {
     int start, length;
     float size, shift;
-    bool flip;
   };
-  const float hCut = (full.h - kInset) / ppu;
-  const Span xs[3] = {{full.x + kInset, 1, w, x0 + u - (1 - main.pivot.x) * w, false},
-                      {full.x, full.w, w, 0, false},
-                      {full.x + full.w - 1 - kInset, 1, w, x0 + w - u + main.pivot.x * w, false}};
+  const Span xs[3] = {{full.x + kInset, 1, w, x0 + u - (1 - main.pivot.x) * w},
+                      {full.x, full.w, w, 0},
+                      {full.x + full.w - 1 - kInset, 1, w, x0 + w - u + main.pivot.x * w}};
   // Rows count from the top of the picture; local y points up.
-  const Span ys[3] = {{full.y, full.h - kInset, hCut, y0 + u - (1 - main.pivot.y) * hCut, true},
-                      {full.y, full.h, h, 0, false},
-                      {full.y + kInset, 1, h, y0 + h - u + main.pivot.y * h, false}};
+  const Span ys[3] = {{full.y + full.h - 1 - kInset, 1, h, y0 + u - (1 - main.pivot.y) * h},
+                      {full.y, full.h, h, 0},
+                      {full.y + kInset, 1, h, y0 + h - u + main.pivot.y * h}};
   for (int dy = 0; dy < 3; ++dy)
     for (int dx = 0; dx < 3; ++dx) {
       if (dx == 1 && dy == 1) continue;
@@ -133,8 +131,6 @@ void Sprite::drawExtendedEdges(DrawList& out, const DrawItem& main) const {
       n.source = PixelRect{xs[dx].start, ys[dy].start, xs[dx].length, ys[dy].length};
       n.size = {xs[dx].size, ys[dy].size};
       n.transform = main.transform * Affine2::trs({xs[dx].shift, ys[dy].shift}, 0, {1, 1});
-      n.flipX = xs[dx].flip;
-      n.flipY = ys[dy].flip;
       out.submit(n);
     }
 }

@@ -28,8 +28,8 @@ class Sprite : public Renderable {
   MaskInteraction maskInteraction = MaskInteraction::None;
   // Part of the picture to show; empty: all of it.
   PixelRect source{};
-  // The picture runs on past its edges (its side columns and top row
-  // stretched outwards, mirrored below), so a background still covers wider
+  // The picture runs on past its edges (the column and row 8 pixels inside
+  // each edge stretched outwards), so a background still covers wider
   // or taller screens than it was drawn for. Unmasked, unflipped sprites only.
   bool extendEdges = false;
 

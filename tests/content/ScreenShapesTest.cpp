@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Picture.h"
 #include "platform/render/Renderable.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Instantiate.h"
@@ -142,6 +147,13 @@ class ScreenShapes : public testkit::HeadlessTest {
       if (auto* c = o->get<plat::Canvas>(); c && c->isRootCanvas()) c->refresh();
     const plat::Rect view = cam->worldRect();
     constexpr float kSlack = 0.02f;  // a fraction of a pixel at any size
+    // The camera shows the whole 17.8 x 10 safe area on every shape.
+    if (view.x > -8.8889f + kSlack || view.x + view.w < 8.8889f - kSlack || view.y > -5 + kSlack || view.y + view.h < 5 - kSlack) {
+      std::ostringstream line;
+      line << "the view x " << view.x << ".." << view.x + view.w << ", y " << view.y << ".." << view.y + view.h
+           << " cuts the safe area";
+      problems.push_back(line.str());
+    }
     for (plat::SceneObject* o : all) {
       const auto* mark = o->get<Nuvra::Module::Core::KeepInView>();
       const bool offStage = mark && mark->offStage;
@@ -187,6 +199,42 @@ TEST_F(ScreenShapes, EveryShippedSceneShowsWhatAChildMustSeeOnEveryShape) {
     }
   }
   EXPECT_GE(scenes, 13);
+}
+
+// A background that runs on past its picture shows no line down its sides: an
+// outline there is a seam at the screen's edge wherever the screen is wider
+// than the picture. Each side column is compared with the one 10 pixels in.
+TEST_F(ScreenShapes, NoBackgroundDrawsAnOutlineDownItsSides) {
+  std::set<std::string> backgrounds;
+  for (const auto& entry : fs::directory_iterator(contentDir() / "scenes")) {
+    if (!entry.is_regular_file()) continue;
+    const plat::SceneDesc desc = plat::parseSceneFile(entry.path());
+    std::vector<const plat::ObjectDesc*> todo;
+    for (const auto& r : desc.roots) todo.push_back(&r);
+    while (!todo.empty()) {
+      const plat::ObjectDesc* d = todo.back();
+      todo.pop_back();
+      for (const auto& c : d->components)
+        if (c.type->name == "Sprite" && c.fields.value("extendEdges", false)) backgrounds.insert(c.fields.value("sprite", ""));
+      for (const auto& ch : d->children) todo.push_back(&ch);
+    }
+  }
+  ASSERT_GE(backgrounds.size(), 10u);
+  for (const std::string& name : backgrounds) {
+    std::ifstream in(fs::path(BRAMBLE_GEN_CONTENT_DIR) / (name + ".png"), std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto pic = plat::Picture::fromBytes(bytes, name);
+    const int w = pic->width(), h = pic->height();
+    for (const auto& [side, edge, inner] : {std::tuple{"left", 0, 10}, std::tuple{"right", w - 1, w - 11}}) {
+      int differ = 0;
+      for (int y = 0; y < h; ++y) {
+        const plat::Color a = pic->pixel(edge, y), b = pic->pixel(inner, y);
+        differ += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.25f;
+      }
+      EXPECT_LT(differ, h / 8) << name << ": " << differ << " of " << h << " rows differ at its " << side << " edge";
+    }
+  }
 }
 
 // Whatever a child taps, presses or drags is at least a fingertip across

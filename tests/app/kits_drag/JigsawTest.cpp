@@ -63,7 +63,10 @@ class JigsawTest : public DragKitTest {
     game->piecesRect = tray;
     game->bg = backdrop;
     host->setActive(true);
-    EXPECT_FALSE(backdrop->enabled()) << "hidden until play begins";
+    // The frame the puzzle is switched on in draws its table, board and tray already.
+    EXPECT_TRUE(backdrop->enabled());
+    EXPECT_NE(puzzle->board.get(), nullptr);
+    EXPECT_FALSE(puzzle->curPieces.empty());
     h.stepFrames(1);
     game->pieceSuccess.add([this](const DragEventData& d) {
       events.push_back("piece " + std::to_string(d.dragObj->object().get<JigsawPiece>()->pieceIndex));

@@ -10,6 +10,7 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/audio/AudioController.h"
+#include "app/core/BuildSettings.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
@@ -154,6 +155,34 @@ class GuessWhoSceneTest : public GuessWhoTestBase {
     h.stepSeconds(GuessWho_Animal::COMPLETE_TIME + 0.1f);
   }
 };
+
+// A phone build for the platform whose system takes swipes that start at the
+// bottom edge raises the quiz's shelf and what stands on it 0.3 units (authored
+// at -3.65 and -3.55); a build for the other platform leaves them as authored.
+class GuessWhoShelfTest : public GuessWhoTestBase, public ::testing::WithParamInterface<std::pair<const char*, float>> {
+ protected:
+  ~GuessWhoShelfTest() override { BuildSettings::ResetForTests(); }
+};
+
+TEST_P(GuessWhoShelfTest, TheShelfStandsAsHighAsTheBuildsPlatformWants) {
+  BuildSettings::Get().platform = GetParam().first;
+  DataInitializer::LoadTables();
+  loader.loadNow("GuessWho_1");
+  h.stepFrames(1);
+  auto* game = world().findComponent<GuessWho>();
+  ASSERT_NE(game, nullptr);
+  auto* quiz = dynamic_cast<GuessWho_Animal*>(game->Current());
+  ASSERT_NE(quiz, nullptr);
+  const float raise = GetParam().second;
+  plat::SceneObject* shelf = quiz->object().find("Shelf");
+  plat::SceneObject* items = quiz->object().find("Items");
+  ASSERT_TRUE(shelf && items && items->childCount() == 3);
+  EXPECT_NEAR(shelf->position().y, -3.65f + raise, 1e-4f);
+  for (std::size_t i = 0; i < items->childCount(); ++i) EXPECT_NEAR(items->child(i)->position().y, -3.55f + raise, 1e-4f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, GuessWhoShelfTest,
+                         ::testing::Values(std::pair{"Android", 0.3f}, std::pair{"IOS", 0.0f}));
 
 TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleIsGone) {
   GuessWho_Animal* quiz = Quiz();
