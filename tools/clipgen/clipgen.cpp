@@ -14,6 +14,8 @@
 //     part <id> swing <deg> <px> <py> [phase]     to and fro by deg, once a loop
 //                                                  (phase in loops, 0..1)
 //     part <id> turn <turns> <px> <py>            round and round, turns a loop
+//     part <id> bump <deg> <px> <py>              turned by deg and back, over the
+//                                                  frames (first and last at rest)
 //     part <id> shift <dx> <dy> [phase]           to and fro by (dx, dy), once a loop
 //     part <id> scale <sx> <sy> <px> <py>         held scaled about (px, py)
 //     part <id> show <first> <last>               drawn only on frames first..last
@@ -56,7 +58,7 @@ Part readPart(std::istringstream& ls) {
   auto need = [&ls, &p](double& v) {
     if (!(ls >> v)) throw std::runtime_error("part " + p.id + ": " + p.how + " lacks a number");
   };
-  if (p.how == "rotate" || p.how == "turn") {
+  if (p.how == "rotate" || p.how == "turn" || p.how == "bump") {
     need(p.a), need(p.b), need(p.c);
   } else if (p.how == "swing") {
     need(p.a), need(p.b), need(p.c);
@@ -95,7 +97,10 @@ std::string posedBody(const std::string& body, const Motion& m, int i) {
     const double wave = std::sin(2 * kPi * (t + p.phase));
     if (p.how == "rotate") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", p.a, p.b, p.c);
     else if (p.how == "swing") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", p.a * wave, p.b, p.c);
-    else if (p.how == "turn") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", 360 * p.a * t, p.b, p.c);
+    else if (p.how == "bump") {
+      const double u = m.frames > 1 ? static_cast<double>(i) / (m.frames - 1) : 0;
+      std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", p.a * std::sin(kPi * u), p.b, p.c);
+    } else if (p.how == "turn") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", 360 * p.a * t, p.b, p.c);
     else if (p.how == "shift") std::snprintf(attr, sizeof attr, " transform=\"translate(%.3f %.3f)\"", p.a * wave, p.b * wave);
     else if (p.how == "scale")
       std::snprintf(attr, sizeof attr, " transform=\"translate(%.2f %.2f) scale(%.4f %.4f) translate(%.2f %.2f)\"", p.c, p.d, p.a,

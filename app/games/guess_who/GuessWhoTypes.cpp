@@ -21,6 +21,7 @@ void RegisterGuessWhoTypes(plat::TypeRegistry& r) {
       .field("brell", &GuessWho_Animal::brell)
       .field("mainAnimal", &GuessWho_Animal::mainAnimal)
       .field("idleHand", &GuessWho_Animal::idleHand)
+      .field("shelf", &GuessWho_Animal::shelf)
       .field("bubble", &GuessWho_Animal::bubble)
       .field("animalAnswer", &GuessWho_Animal::animalAnswer)
       .field("animalAnswerText", &GuessWho_Animal::animalAnswerText)

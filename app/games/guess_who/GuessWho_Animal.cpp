@@ -4,6 +4,7 @@
 #include "app/core/GameManager.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/core/Util.h"
+#include "app/effects/EffectSprites.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/games/guess_who/GuessWhoFeedback.h"
@@ -195,6 +196,7 @@ void GuessWho_Animal::Success() {
   Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
   HideHintBubble();
   if (DragGame_OneTarget* game = dragGame.get()) game->DisappearItem(DragGame::EItemAppearType::Fade);
+  if (plat::Sprite* s = shelf.get()) Nuvra::FadeSprite(s, 0, SHELF_FADE_TIME);
   SetInputsLive(false);
   ShowIdleHand(false);
   PlayAnim(mainAnimal, "dance");

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 
 namespace Bramblecove {
@@ -26,6 +27,7 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   static constexpr float ANSWER_TIME = 2.5f;
   // How long the friends look sorry after a wrong card, before they perk up.
   static constexpr float SAD_TIME = 1.2f;
+  static constexpr float SHELF_FADE_TIME = 0.5f;
   static constexpr float COMPLETE_TIME = 5.5f;
 
   plat::Ref<Nuvra::Module::Core::SwfSimpleAnimator> tovik;
@@ -42,6 +44,8 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   // Shows, once the child has been still a while, the right item carried onto
   // the animal (its object stays off until the items are out); none without it.
   plat::Ref<Nuvra::IdleHandGuide> idleHand;
+  // The shelf the items stand on: it goes with them once the animal is found.
+  plat::Ref<plat::Sprite> shelf;
   // --- run time
   bool isHintShowing = false;
 

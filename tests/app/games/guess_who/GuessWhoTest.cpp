@@ -274,6 +274,9 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   EXPECT_FALSE(quiz->IsWon());
   h.stepSeconds(1.5f);
 
+  plat::Sprite* shelf = quiz->shelf.get();
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_GT(shelf->color.a, 0.99f);
   Drag(item(0)->object().position(), animal);
   EXPECT_TRUE(quiz->IsWon());
   EXPECT_EQ(Played("guess_correct"), 1);
@@ -285,6 +288,7 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   plat::SceneObject* card = quiz->animalAnswer.get();
   h.stepSeconds(won + GuessWho_Animal::ANSWER_TIME - 0.1f - Now());
   EXPECT_FALSE(card->activeSelf());
+  EXPECT_LT(shelf->color.a, 0.01f) << "the empty shelf has gone with the items";
   h.stepSeconds(0.2f);
   EXPECT_TRUE(card->activeSelf());
   EXPECT_FALSE(quiz->mainAnimal->object().activeSelf());
