@@ -6,7 +6,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache git lld
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libstb-dev libcpp-httplib-dev libfontconfig-dev
@@ -20,7 +20,7 @@ PACKAGES=(
 for arg in "$@"; do
   case "$arg" in
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
-    --clang) PACKAGES+=(clang libc++-14-dev libc++abi-14-dev) ;;
+    --clang) PACKAGES+=(clang libc++-14-dev libc++abi-14-dev googletest dpkg-dev) ;;
   esac
 done
 

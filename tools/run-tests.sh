@@ -53,6 +53,13 @@ else
   echo "fuzzing skipped: clang and libFuzzer are not installed (bash tools/install-deps.sh --fuzz)"
 fi
 
+# The clang and libc++ build (the standard library of the browser build) on
+# machines that can afford a third build; tools/matrix.sh runs every leg.
+if [ -z "$only" ] && [ "$jobs" -ge 4 ]; then
+  bash tools/install-deps.sh --clang
+  bash tools/matrix.sh --jobs "$jobs" --remove-passed clang-relwithdebinfo || failed_matrix=1
+fi
+
 # Both configurations run to the end, so one failing does not hide the other's result.
 failed=()
 for preset in release dev; do
@@ -68,6 +75,7 @@ for preset in release dev; do
   if [ "$preset" = dev ] && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
   "${norandom[@]}" ctest --preset "$preset" -j "$jobs" "${skip[@]}" "${ctest_args[@]}" || failed+=("$preset")
 done
+if [ "${failed_matrix:-0}" = 1 ]; then failed+=("clang-relwithdebinfo (build/matrix/clang-relwithdebinfo.log)"); fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "run-tests.sh: tests failed in: ${failed[*]}" >&2
   exit 1

@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class HostileFolderTest : public ::testing::Test {
  protected:
   HostileFolderTest() : dir(fs::temp_directory_path() / ("bramble_hostile_" + std::to_string(::getpid()))) {

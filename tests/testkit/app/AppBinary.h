@@ -36,12 +36,11 @@ inline bool AppBinaryBuilt() {
   return !AppBinary().empty() && std::filesystem::exists(AppBinary(), ec);
 }
 
-// args go to a shell as they stand: pass fixed strings of the test only.
-inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
+// A command line through the shell, stdout and stderr together. The command
+// is built from the test's fixed strings and temporary paths it made.
+inline AppRun RunShell(const std::string& command) {
   AppRun r;
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeoutSeconds) + " '" +
-                          AppBinary().string() + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   std::size_t n;
@@ -49,6 +48,12 @@ inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// args go to a shell as they stand: pass fixed strings of the test only.
+inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
+  return RunShell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeoutSeconds) + " '" +
+                  AppBinary().string() + "' " + args);
 }
 
 // The end of a long output, for failure messages.
