@@ -169,10 +169,12 @@ void ServerManagerV2::DownloadSprite(const std::string& url, TextureCallback dow
   });
 }
 
-void ServerManagerV2::InitNotice(float waitLimitSeconds) {
+void ServerManagerV2::InitNotice(float waitLimitSeconds, bool awaitConnectivity) {
   if (_noticeShown) return;
   _inLobby = true;
   _skipVisit = false;
+  _awaitVisitCheck = awaitConnectivity;
+  _visitChecked = false;
   _noticeWaitLimit = waitLimitSeconds;
   // A failed exchange is tried again on each visit until one answers.
   if (_initDone && !initResponse) {
@@ -188,14 +190,18 @@ void ServerManagerV2::LeaveLobby() { _inLobby = false; }
 
 plat::Task ServerManagerV2::CNoticePopup() {
   const double start = world().time.unscaledTime;
-  co_await plat::until([this, start] {
+  // An offline visit shows nothing, even with an answer from an earlier one.
+  auto checked = [this] { return !_awaitVisitCheck || _visitChecked; };
+  co_await plat::until([this, start, checked] {
     const bool late = _noticeWaitLimit > 0 && world().time.unscaledTime - start >= _noticeWaitLimit;
-    return initResponse != nullptr || _initDone || late || !_inLobby;
+    return ((initResponse != nullptr || _initDone) && checked()) || late || !_inLobby;
   });
-  if (!initResponse || !_inLobby || _skipVisit) {
+  if (!initResponse || !_inLobby || _skipVisit || !checked()) {
     // Nothing to show on this visit: release the lobby; a later visit looks again.
     if (!initResponse && _initDone) Log::info("server: no start-up answer; the lobby goes on without its popups");
     else if (!initResponse && _inLobby) Log::info("server: the start-up answer is late; its popups wait for the next lobby visit");
+    else if (_skipVisit) Log::info("server: offline; the popups wait for the next lobby visit");
+    else if (_inLobby) Log::info("server: the connectivity check is late; the popups wait for the next lobby visit");
     isPopupOnece = false;
     AllOrderedResponseDone.raise();
     co_return;

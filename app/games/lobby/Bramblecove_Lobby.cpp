@@ -202,12 +202,12 @@ void Bramblecove_Lobby::onStart() {
       ShowWaitingSign();
     }
     // The client's InitNotice with the affiliate and notice steps installed.
-    Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds());
+    Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds(), true);
   } else {
     OpenGameLobbyWithFade();
     // Popups the server could not deliver in time on an earlier visit.
     if (!ServerManagerV2::Instance()->NoticeShown())
-      Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds());
+      Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds(), true);
   }
 
   StartBusLoop();
@@ -237,8 +237,10 @@ void Bramblecove_Lobby::OnInternetChecked(bool connected) {
     }
   }
   plat::Log::info(std::string("internet connected : ") + (connected ? "True" : "False"));
-  if (connected && ServerManagerV2::IsExist())
+  if (connected && ServerManagerV2::IsExist()) {
+    ServerManagerV2::Instance()->VisitOnline();
     ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
+  }
 }
 
 void Bramblecove_Lobby::StartBusLoop() {
