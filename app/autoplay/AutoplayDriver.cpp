@@ -6,6 +6,7 @@
 
 #include "app/core/GameBase.h"
 #include "app/core/GameSceneController.h"
+#include "app/core/PlayBudget.h"
 #include "app/core/Util.h"
 #include "app/effects/ExitGameButton.h"
 #include "app/games/lobby/Bramblecove_Lobby.h"
@@ -182,7 +183,13 @@ void AutoplayDriver::stepLobby() {
     double seconds = world_.time.time - gameStartTime_;
     // The digest covers what was played since the previous line (the first: since the start).
     char line[200];
-    if (options_.leave != Options::Leave::Finish) {
+    const bool woundDown = Nuvra::Module::Core::PlayBudget::WindDowns() != windDownsAtStart_;
+    if (woundDown) {
+      std::snprintf(line, sizeof line, "autoplay: %s wound down for bedtime after %llu frames (%.1f s of game time), replay %s",
+                    Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
+                    ctx_.replay().hex().c_str());
+      ctx_.replay().reset();
+    } else if (options_.leave != Options::Leave::Finish) {
       if (!leaving_) {
         finish(1, "autoplay: " + Nuvra::Module::Core::ToString(g) + " came back to the lobby without being left");
         return;
@@ -198,7 +205,7 @@ void AutoplayDriver::stepLobby() {
       ctx_.replay().reset();
     }
     ++gameIndex_;
-    if (gameIndex_ >= options_.games.size()) {
+    if (gameIndex_ >= options_.games.size() && !lobby->IsBedtimeShown()) {
       finish(anyBroken_ ? 1 : 0, line);
       return;
     }
@@ -208,9 +215,15 @@ void AutoplayDriver::stepLobby() {
     finish(0, "autoplay: nothing to play");
     return;
   }
+  if (lobby->IsBedtimeShown()) {
+    stepBedtime();
+    return;
+  }
+  if (gameIndex_ >= options_.games.size()) return;
   if (lobby->IsContentStarted()) {
     if (!inGame_) {
       inGame_ = true;
+      windDownsAtStart_ = Nuvra::Module::Core::PlayBudget::WindDowns();
       gameStartFrame_ = tapFrame_;
       gameStartTime_ = tapTime_;
     }
@@ -238,6 +251,25 @@ void AutoplayDriver::stepLobby() {
   brokenAtStart_ = Nuvra::Module::Core::GameSceneController::BrokenScenesLeft();
   tapFrame_ = world_.time.frameCount;
   tapTime_ = world_.time.time;
+}
+
+void AutoplayDriver::stepBedtime() {
+  progress();
+  if (bedtimeSince_ < 0) {
+    bedtimeSince_ = world_.time.unscaledTime;
+    std::string rest;
+    for (std::size_t i = gameIndex_; i < options_.games.size(); ++i)
+      rest += (rest.empty() ? "" : ", ") + Nuvra::Module::Core::ToString(options_.games[i]);
+    if (options_.print)
+      options_.print("autoplay: the bedtime screen is shown after " + std::to_string(world_.time.frameCount) +
+                     " frames; not played: " + (rest.empty() ? std::string("none") : rest));
+  }
+  // A few seconds of the screen, so a recording or a screenshot shows it.
+  constexpr double kBedtimeLook = 4.0;
+  if (options_.quitAtBedtime && world_.time.unscaledTime - bedtimeSince_ >= kBedtimeLook) {
+    finished_ = true;
+    if (options_.quit) options_.quit(0);
+  }
 }
 
 void AutoplayDriver::stepGame() {

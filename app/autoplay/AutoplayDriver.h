@@ -33,6 +33,9 @@ class AutoplayDriver : public plat::WorldSystem {
     // through the exit button (or the back key) and the quit confirmation.
     enum class Leave { Finish, ExitButton, BackKey };
     Leave leave = Leave::Finish;
+    // When the day's play time runs out and the bedtime screen shows: quit
+    // (after a few seconds of it) or leave the app running on it.
+    bool quitAtBedtime = true;
     // Reports what a child must see or touch resting outside the view on
     // this screen (see ViewCheck); any report makes the run end with 1.
     bool checkView = false;
@@ -57,6 +60,8 @@ class AutoplayDriver : public plat::WorldSystem {
   // --leave: from the first stage, once it has been played a little.
   bool stepLeave(Nuvra::Module::Core::GameBase& running);
   bool closeOpenPopup();
+  // The bedtime screen covers the lobby: the rest of the games are not played.
+  void stepBedtime();
   std::string activeSceneName() const;
   std::string runningStageName() const;
 
@@ -83,6 +88,8 @@ class AutoplayDriver : public plat::WorldSystem {
   bool leaving_ = false;             // the exit was asked for
   std::uint64_t leaveFrame_ = 0;
   std::unique_ptr<StagePlayer> player_;
+  int windDownsAtStart_ = 0;
+  double bedtimeSince_ = -1;
   std::unique_ptr<ViewCheck> viewCheck_;
   std::vector<std::string> viewProblems_;
   std::size_t viewReported_ = 0;

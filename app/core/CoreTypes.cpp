@@ -8,6 +8,7 @@
 #include "app/core/GameManager.h"
 #include "app/core/LoadingSpriteChanger.h"
 #include "app/core/ScaleAnimation.h"
+#include "app/core/AssistTuning.h"
 #include "app/core/Shake.h"
 #include "app/core/Timer.h"
 #include "app/core/TimerEventTrigger.h"
@@ -84,6 +85,13 @@ void RegisterCoreTypes(plat::TypeRegistry& r) {
       .method("Resume", &ScaleAnimation::Resume)
       .method("Stop", &ScaleAnimation::Stop);
   r.component<KeepInView>("KeepInView").field("offStage", &KeepInView::offStage);
+  r.record<AssistValue>("AssistValue")
+      .field("target", &AssistValue::target)
+      .field("component", &AssistValue::component)
+      .field("field", &AssistValue::field)
+      .field("easier", &AssistValue::easier)
+      .field("easiest", &AssistValue::easiest);
+  r.component<AssistTuning>("AssistTuning").field("values", &AssistTuning::values);
   r.component<VisualBounds>("VisualBounds")
       .field("offset", &VisualBounds::offset)
       .field("scale", &VisualBounds::scale)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/CalmMotion.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -58,7 +59,8 @@ void Effect_Drag::onFrame() {
     startSequence(CPause(_interval));
     if (!(_beginPos == pointer)) {
       const plat::Vec2 delta = _beginPos - pointer;
-      for (int i = 0; i < _distanceValue; ++i) CreateParticle(pointer, delta);
+      const int n = Nuvra::Module::Core::CalmMotion::Particles(static_cast<int>(_distanceValue));
+      for (int i = 0; i < n; ++i) CreateParticle(pointer, delta);
     }
   }
   _beginPos = pointer;
@@ -79,7 +81,8 @@ void Effect_Drag::CreateParticle(plat::Vec2 pointer, plat::Vec2 delta) {
   plat::punchPosition(p, punch, 0.75f, 2, 1).link(p);
   const plat::Vec3 strength{static_cast<float>(plat::Random::range(-100, 100)),
                             static_cast<float>(plat::Random::range(-100, 50)), 0};
-  plat::shakePosition(p, 2, strength, 1, 90, true).link(p);
+  // The trail drifts; under calm motion it does not jitter.
+  if (!Nuvra::Module::Core::CalmMotion::On()) plat::shakePosition(p, 2, strength, 1, 90, true).link(p);
   plat::ObjectRef ref(p);
   plat::scaleTo(p, 0.0f, 0.5f).link(p).onComplete([ref] {
     if (plat::SceneObject* o = ref.get()) plat::World::current().destroy(o);

@@ -35,6 +35,11 @@ const char* CommandLine::usage() {
          "  --software-renderer    draw with the software renderer\n"
          "  --size WxH             window size, or the headless output size (e.g. 1024x768)\n"
          "  --mute                 play no sound (the sound device is not opened)\n"
+         "  --play-minutes N       this run's play time a day in minutes (the parents' corner\n"
+         "                         keeps the stored one); the stage playing when it runs out\n"
+         "                         is finished, then the bedtime screen shows\n"
+         "  --assist LEVEL         standard, easier or easiest for this run\n"
+         "  --reduced-motion       calm motion: no shaking or flashes, slower transitions\n"
          "  --screenshots DIR      folder for screenshots (F12, or every N-th headless frame)\n"
          "  --screenshot-every N   headless: save every N-th frame to the screenshots folder\n"
          "  --data DIR             folder of the user's data (default $XDG_DATA_HOME/bramblecove)\n"
@@ -106,7 +111,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
-               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute" || arg == "--check-view") {
+               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute" || arg == "--reduced-motion" ||
+               arg == "--check-view") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -118,6 +124,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--store-churn") c.storeChurn = true;
       if (arg == "--quit-in-lobby") c.quitInLobby = true;
       if (arg == "--mute") c.mute = true;
+      if (arg == "--reduced-motion") c.reducedMotion = true;
       if (arg == "--check-view") c.checkView = true;
     } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every" || arg == "--loops" ||
                arg == "--monkey") {
@@ -148,6 +155,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--frame-costs") c.frameCosts = v;
       if (arg == "--quit-in-scene") c.quitInScene = v;
       if (arg == "--record-audio") c.recordAudio = v;
+    } else if (arg == "--play-minutes") {
+      std::int64_t n = 0;
+      if (!value(v) || !parseInt(v, 1, 24 * 60, n))
+        return fail("--play-minutes needs a whole number of minutes from 1 to 1440");
+      c.playMinutes = static_cast<int>(n);
+    } else if (arg == "--assist") {
+      if (!value(v) || (v != "standard" && v != "easier" && v != "easiest"))
+        return fail("--assist takes standard, easier or easiest");
+      c.assist = v;
     } else if (arg == "--leave") {
       // An optional value, written inline only: the next word may be another flag.
       const std::string how = inlineValue.value_or("button");

@@ -35,6 +35,9 @@ struct CommandLine {
   std::optional<std::string> settingsFile;
   std::optional<std::string> recordAudio;  // --record-audio FILE: the null device's mix as WAV, and a play log
   std::optional<std::string> frameCosts;    // --frame-costs FILE: per-frame logic, drawing and floor costs
+  std::optional<int> playMinutes;           // --play-minutes N: this run's daily play budget (not stored)
+  std::optional<std::string> assist;        // --assist standard|easier|easiest: this run's assist level
+  bool reducedMotion = false;               // --reduced-motion: calm motion for this run
   bool quitInLobby = false;                 // --quit-in-lobby: quit once the lobby's first frame is drawn
   std::optional<std::string> quitInScene;   // --quit-in-scene NAME: quit once scene NAME is live  // --settings FILE: build settings read from FILE (development)
 

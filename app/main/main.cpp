@@ -19,13 +19,17 @@
 #include "app/autoplay/Monkey.h"
 #include "app/autoplay/StagePlayer.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/CalmMotion.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
+#include "app/core/NetworkLedger.h"
+#include "app/core/ParentSettings.h"
 #include "app/core/PrefKeys.h"
 #include "app/main/ProcessMemory.h"
 #include "app/main/StoreChurn.h"
 #include "app/main/CommandLine.h"
+#include "app/main/DesktopMotion.h"
 #include "app/main/FrameCosts.h"
 #include "app/registry/AppRegistry.h"
 #include "modules/popup/IntroSplash.h"
@@ -114,6 +118,28 @@ struct QuitInScene : plat::WorldSystem {
   }
 };
 
+// The parents' choices from the store, this run's flags over them, and the
+// ledger of what goes out (nothing at all while the network is off).
+void applyParentChoices(const CommandLine& cl, const std::filesystem::path& ledgerDir) {
+  using Nuvra::Module::Core::ParentSettings;
+  ParentSettings::ApplyNetwork();
+  Nuvra::Module::Core::NetworkLedger::Open(ledgerDir);
+  ParentSettings::RunOverrides o;
+  o.playMinutes = cl.playMinutes;
+  Nuvra::Module::Core::EAssistLevel level{};
+  if (cl.assist && ParentSettings::ParseAssist(cl.assist->c_str(), level)) o.assist = level;
+  o.calmMotion = cl.reducedMotion || (!cl.headless && Bramblecove::DesktopPrefersReducedMotion());
+  ParentSettings::SetRunOverrides(o);
+  const int minutes = ParentSettings::PlayMinutes();
+  const auto voice = ParentSettings::VoiceChoice();
+  plat::Log::info(std::string("parents' choices: play time ") +
+                  (minutes > 0 ? std::to_string(minutes) + " min a day" : "unlimited") + ", assist " +
+                  ParentSettings::AssistName(ParentSettings::Assist()) + ", calm motion " +
+                  (ParentSettings::CalmMotion() ? "on" : "off") + ", voices " +
+                  (!voice ? "as the text" : *voice == Nuvra::Module::Core::ELanguage::Korean ? "Korean" : "English") +
+                  ", network " + (ParentSettings::NetworkOn() ? "on" : "off"));
+}
+
 int run(const CommandLine& cl) {
   namespace fs = std::filesystem;
   // A file-size limit makes a write fail instead of killing the app: the
@@ -168,8 +194,10 @@ int run(const CommandLine& cl) {
   }
   fs::path dataDir = cl.fresh ? fresh.path
                               : (cl.dataDir ? fs::path(*cl.dataDir) : plat::FileKeyValueStore::defaultDataDir());
+  bool storeInFolder = false;
   try {
     plat::setKeyValueStore(std::make_shared<plat::FileKeyValueStore>(dataDir));
+    storeInFolder = true;
   } catch (const plat::StoreLockedError& e) {
     plat::Log::error(std::string("bramblecove is already running with this data folder: ") + e.what());
     return 1;
@@ -181,6 +209,8 @@ int run(const CommandLine& cl) {
                                            e.what() + "; settings will not be kept");
     plat::setKeyValueStore(std::make_shared<plat::MemoryKeyValueStore>());
   }
+
+  applyParentChoices(cl, storeInFolder ? dataDir : fs::path());
 
   if (cl.lang)
     Nuvra::Module::Core::GameManager::SetSystemLanguageDefault(
@@ -341,6 +371,8 @@ int run(const CommandLine& cl) {
                   << Bramblecove::ProcessMemory::Describe() << std::endl;
     };
     o.quit = [&engine](int code) { engine.requestQuit(code); };
+    // With --frames the run ends there, on the bedtime screen if time ran out.
+    o.quitAtBedtime = cl.frames < 0;
     o.checkView = cl.checkView;
     if (cl.leave)
       o.leave = *cl.leave == "back" ? Bramblecove::Autoplay::AutoplayDriver::Options::Leave::BackKey
@@ -406,6 +438,10 @@ int run(const CommandLine& cl) {
     code = plat::runFrames(engine, framesLeft);
   }
   if (!quitInScene.scene.empty()) engine.world().removeSystem(&quitInScene);
+  if (cl.autoplay)
+    plat::Log::info("motion: " + std::to_string(Nuvra::Module::Core::CalmMotion::Shakes()) + " shakes, " +
+                    std::to_string(Nuvra::Module::Core::CalmMotion::Flashes()) + " screen flashes (calm motion " +
+                    (Nuvra::Module::Core::CalmMotion::On() ? "on" : "off") + ")");
   plat::Log::info("Bramblecove stopping after " + std::to_string(engine.framesRun()) + " frames; " +
                   Bramblecove::ProcessMemory::Describe());
   return code;

@@ -51,14 +51,14 @@ std::int64_t NoticeSequence::NowMs() { return plat::wallClock().unixMs(); }
 
 void NoticeSequence::Install() { ServerManagerV2::SetNoticeSteps(&NoticeSequence::Run); }
 
-void NoticeSequence::Start(float waitLimitSeconds) {
+void NoticeSequence::Start(float waitLimitSeconds, bool awaitConnectivity) {
   Install();
   ServerManagerV2* s = ServerManagerV2::Instance();
   if (!s->isPopupOnece && !s->NoticeShown() && !s->forceUpdateHooked) {
     s->forceUpdateHooked = true;
     s->forceUpdateEvent.add([] { Popup::Lobby::OpenForceUpdatePopup(); });
   }
-  s->InitNotice(waitLimitSeconds);
+  s->InitNotice(waitLimitSeconds, awaitConnectivity);
 }
 
 plat::Task NoticeSequence::Run(ServerManagerV2& client) {

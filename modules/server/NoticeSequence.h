@@ -30,9 +30,9 @@ class NoticeSequence {
   // Makes the client run these steps, and open the force-update popup when the
   // answer asks for an update.
   static void Install();
-  // Install, then the client's InitNotice(waitLimitSeconds): what the lobby
-  // calls on each visit until the popups have been shown.
-  static void Start(float waitLimitSeconds = 0);
+  // Install, then the client's InitNotice(waitLimitSeconds, awaitConnectivity):
+  // what the lobby calls on each visit until the popups have been shown.
+  static void Start(float waitLimitSeconds = 0, bool awaitConnectivity = false);
 
   // The steps themselves, run on the client once its answer is there.
   static plat::Task Run(ServerManagerV2& client);

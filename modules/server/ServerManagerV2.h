@@ -72,13 +72,20 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   // With a wait limit (seconds > 0) an answer slower than it is not shown on
   // this lobby visit: the lobby is released at the limit and the answer is
   // used at the next visit's InitNotice, which also asks again after a
-  // failed exchange.
-  void InitNotice(float waitLimitSeconds = 0);
+  // failed exchange. With awaitConnectivity the popups also wait for the
+  // visit's connectivity check (VisitOnline or SkipThisVisit), within the
+  // same limit: a visit found offline, or not checked in time, shows nothing.
+  void InitNotice(float waitLimitSeconds = 0, bool awaitConnectivity = false);
   // The lobby is gone (a game started): a pending wait gives up, so no popup
   // of the server ever opens over a game.
   void LeaveLobby();
   // The lobby found no connectivity: nothing of the server is shown on this visit.
-  void SkipThisVisit() { _skipVisit = true; }
+  void SkipThisVisit() {
+    _skipVisit = true;
+    _visitChecked = true;
+  }
+  // The lobby's connectivity check of this visit answered connected.
+  void VisitOnline() { _visitChecked = true; }
   // The popup steps (or the force update) ran in this process.
   bool NoticeShown() const { return _noticeShown; }
   static void SetNoticeSteps(NoticeSteps steps);
@@ -118,6 +125,8 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   bool _noticeShown = false;
   bool _inLobby = false;
   bool _skipVisit = false;
+  bool _awaitVisitCheck = false;
+  bool _visitChecked = false;
   float _noticeWaitLimit = 0;
   plat::SequenceRef _noticeWait;
 };

@@ -64,6 +64,8 @@ struct HttpSettings {
 struct HttpOptions {
   int timeoutMs = 0;
   std::size_t maxResponseBytes = 0;
+  // What the request is for, in the network ledger ("start-up", "log", "picture", ...).
+  const char* kind = nullptr;
 };
 
 // A request in flight; reads done once its result is final.
@@ -80,6 +82,7 @@ class HttpRequest {
   std::uint64_t sent_ = 0;  // order of sending
   std::string url_;
   std::string postBody_;
+  const char* kind_ = nullptr;
   void* easy_ = nullptr;
   void* headers_ = nullptr;
 };
@@ -91,7 +94,9 @@ using HttpRequestPtr = std::shared_ptr<HttpRequest>;
 // are fetched; redirects stay within those schemes.
 //
 // Constructing one registers it with the world (as a system and a service);
-// destroying it cancels what is in flight without calling back.
+// destroying it cancels what is in flight without calling back. While the
+// NetworkSwitch is off nothing is sent: requests fail with "network is off"
+// at the next frame; each exchange made is reported to the switch's observer.
 class HttpClient : public WorldSystem {
  public:
   explicit HttpClient(World& world, HttpSettings settings = {});
@@ -107,7 +112,7 @@ class HttpClient : public WorldSystem {
 
   HttpRequestPtr post(std::string url, const FormFields& form, HttpCallback done = {}, HttpOptions opt = {});
   HttpRequestPtr get(std::string url, HttpCallback done = {}, HttpOptions opt = {});
-  // A HEAD with its own time-out; for reachability checks.
+  // A HEAD with its own time-out; for reachability checks (kind "probe").
   HttpRequestPtr head(std::string url, int timeoutMs, HttpCallback done = {});
   HttpRequestPtr send(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOptions opt);
 

@@ -96,6 +96,8 @@ TEST(ParentScreens, EveryTextStandsOutFromWhatItIsDrawnOn) {
       "scenes/Policy.scene.json",
       "templates/Settings.template.json",
       "templates/ParentGate.template.json",
+      "templates/ParentsCorner.template.json",
+      "templates/Bedtime.template.json",
       "templates/OneButtonPopup.template.json",
       "templates/TwoButtonPopup.template.json",
       "templates/InternetPopup.template.json",

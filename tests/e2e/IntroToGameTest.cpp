@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -62,9 +63,13 @@ class IntroToGameTest : public ::testing::Test {
 };
 
 TEST_F(IntroToGameTest, AFirstRunConsentsPlaysAGameAndComesBackAndALaterRunSkipsTheConsent) {
-  // Screenshots are kept as the test's artefacts.
-  const fs::path shots = testkit::artefactDir("e2e_screens");
+  // Screenshots are kept as the test's artefacts, a folder per build tree:
+  // the artefacts folder is the machine's, and another tree may run this test
+  // at the same time.
+  const fs::path shots = testkit::artefactDir("e2e_screens") /
+                         ("tree-" + std::to_string(std::hash<std::string>{}(appBinary().parent_path().string())));
   fs::remove_all(shots);
+  fs::create_directories(shots);
   const std::string common = " --headless --autoplay --server embedded --seed 7 --data '" + data.string() + "'";
 
   AppRun first = runApp("--game Bramblecove_VuravuHouse --screenshots '" + shots.string() + "' --screenshot-every 30" + common);

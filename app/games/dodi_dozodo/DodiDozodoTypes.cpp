@@ -40,6 +40,7 @@ void RegisterDodiDozodoTypes(plat::TypeRegistry& r) {
       .method("SuccessGame", &DodiDozodo_Touch::SuccessGame);
   r.component<DodiDozodo_Catch>("DodiDozodo_Catch")
       .base<GameBase>()
+      .field("throwSpeed", &DodiDozodo_Catch::throwSpeed)
       .field("interactableController", &DodiDozodo_Catch::interactableController)
       .field("correctObject", &DodiDozodo_Catch::correctObject)
       .field("wrongObjects", &DodiDozodo_Catch::wrongObjects)
@@ -69,6 +70,7 @@ void RegisterDodiDozodoTypes(plat::TypeRegistry& r) {
       .field("tutorialHand", &R::tutorialHand)
       .field("targetBpm", &R::targetBpm)
       .field("sync", &R::sync)
+      .field("showMisses", &R::showMisses)
       .method("SuccessGame", &R::SuccessGame)
       .method("OnPressedTutorialInput", &R::OnPressedTutorialInput)
       .method("OnPressedCharacter", &R::OnPressedCharacter)

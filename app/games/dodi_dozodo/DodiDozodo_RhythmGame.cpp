@@ -5,6 +5,7 @@
 #include "app/audio/AudioController.h"
 #include "app/audio/SoundManager.h"
 #include "app/core/GameManager.h"
+#include "app/core/GameSceneController.h"
 #include "app/core/Timer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Popup_Score.h"
@@ -135,6 +136,12 @@ void DodiDozodo_RhythmGame::OnPressedTutorialInput() {
     return;
   }
   g->LoadChaebo(xmlChaeboFileName, targetBpm, sync);
+  if (g->rhythmGameBase().notes.empty()) {
+    // Nothing to dance to: a song without a note to tap is no game.
+    Nuvra::Module::Core::GameSceneController::LeaveBrokenScene("DodiDozodo_RhythmGame: the chart \"" +
+                                                               xmlChaeboFileName + "\" has no notes to dance to");
+    return;
+  }
   g->Play();
   songStarted_ = true;
   totalNoteCount = static_cast<int>(g->rhythmGameBase().notes.size());
@@ -199,7 +206,9 @@ void DodiDozodo_RhythmGame::OnNoteStateChanged(plat::SceneObject* note, ESuccess
   switch (state) {
     case ESuccessType::Perfect: ShowEffect(perfectEffectTemplate, at); break;
     case ESuccessType::Good: ShowEffect(goodEffectTemplate, at); break;
-    case ESuccessType::Miss: ShowEffect(missEffectTemplate, at); break;
+    case ESuccessType::Miss:
+      if (showMisses) ShowEffect(missEffectTemplate, at);
+      break;
     case ESuccessType::None: break;
   }
   const bool korean = GameManager::Language() == ELanguage::Korean;

@@ -1,9 +1,13 @@
 #include "app/games/lobby/Bramblecove_Lobby.h"
 
+#include "app/core/PlayBudget.h"
+#include "app/games/lobby/BedtimeScreen.h"
+
 #include <string>
 
 #include "app/audio/AudioController.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/CalmMotion.h"
 #include "app/core/CustomSceneManager.h"
 #include "app/core/GameSceneController.h"
 #include "app/core/Loading.h"
@@ -20,6 +24,7 @@
 #include "modules/server/ServerManagerV2.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/http/NetworkSwitch.h"
 #include "platform/tween/Tweens.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -171,7 +176,9 @@ void Bramblecove_Lobby::PlayKey(const std::string& key) {
 void Bramblecove_Lobby::onStart() {
   // A game that could not be opened leaves its loading sign behind.
   Loading::RemoveLoadingId(LOADING_ID);
-  PlayKey("bgm");
+  const bool bedtime = Nuvra::Module::Core::PlayBudget::IsTimeUp();
+  Nuvra::Module::Core::PlayBudget::ClearWindDown();
+  if (!bedtime) PlayKey("bgm");
 
   plat::Ref<Bramblecove_Lobby> self(this);
   startSequence(Util::CCheckInternetConnection([self](bool connected) {
@@ -180,7 +187,7 @@ void Bramblecove_Lobby::onStart() {
 
   if (isFirstSinceAppStart) {
     isFirstSinceAppStart = false;
-    PlayKey("title");
+    if (!bedtime) PlayKey("title");
     if (plat::SceneObject* title = appTitle.get()) {
       title->setLocalScale({0, 0, 0});
       plat::scaleTo(title, 1.0f, 1.0f).ease(plat::Ease::OutBounce);
@@ -195,20 +202,27 @@ void Bramblecove_Lobby::onStart() {
       ShowWaitingSign();
     }
     // The client's InitNotice with the affiliate and notice steps installed.
-    Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds());
+    Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds(), true);
   } else {
     OpenGameLobbyWithFade();
     // Popups the server could not deliver in time on an earlier visit.
     if (!ServerManagerV2::Instance()->NoticeShown())
-      Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds());
+      Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds(), true);
   }
 
   StartBusLoop();
+  if (bedtime) ShowBedtime();
   // The home-screen report goes out once the connectivity check has answered:
   // an offline visit sends nothing.
 }
 
 void Bramblecove_Lobby::OnInternetChecked(bool connected) {
+  if (!connected && !plat::NetworkSwitch::on()) {
+    // A parent turned the network off: offline play is the choice, not a fault to report.
+    if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->SkipThisVisit();
+    plat::Log::info("network is off: playing offline");
+    return;
+  }
   if (!connected) {
     plat::Log::info(NO_INTERNET_LOG);
     // The games need no network: the popup only tells, and its button closes
@@ -223,8 +237,10 @@ void Bramblecove_Lobby::OnInternetChecked(bool connected) {
     }
   }
   plat::Log::info(std::string("internet connected : ") + (connected ? "True" : "False"));
-  if (connected && ServerManagerV2::IsExist())
+  if (connected && ServerManagerV2::IsExist()) {
+    ServerManagerV2::Instance()->VisitOnline();
     ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
+  }
 }
 
 void Bramblecove_Lobby::StartBusLoop() {
@@ -248,7 +264,7 @@ void Bramblecove_Lobby::StartBusLoop() {
 void Bramblecove_Lobby::OnBusLoop() {
   plat::SceneObject* b = bus.get();
   if (!b) return;
-  PlayKey("bus");
+  if (!IsBedtimeShown()) PlayKey("bus");  // the night is quiet
   if (Timer* timer = b->get<Timer>()) timer->StartTimer();
   b->setPosition(busStart_);
 }
@@ -258,7 +274,35 @@ bool Bramblecove_Lobby::IsGameLobbyShown() const {
   return g && g->activeSelf();
 }
 
+void Bramblecove_Lobby::ShowBedtime() {
+  if (bedtime_) return;
+  // No popup of the server over the bedtime screen, and nothing to start under it.
+  ServerManagerV2::Instance()->LeaveLobby();
+  HideWaitingSign();
+  BedtimeScreen* screen = BedtimeScreen::Show(&object());
+  if (!screen) return;
+  bedtime_ = screen;
+  SetTouchEnability(false);
+  // The screen replaces the games: both lobby screens are put away under it.
+  for (plat::ObjectRef* screenRef : {&mainLobby, &gameLobby})
+    if (plat::SceneObject* o = screenRef->get()) o->setActive(false);
+  plat::Ref<Bramblecove_Lobby> self(this);
+  screen->onLifted.add([self] {
+    Bramblecove_Lobby* l = self.get();
+    if (!l) return;
+    l->bedtime_ = {};
+    // Back to the games themselves.
+    if (plat::SceneObject* o = l->gameLobby.get()) o->setActive(true);
+    l->SetTouchEnability(true);
+    l->PlayKey("bgm");
+  });
+}
+
+bool Bramblecove_Lobby::IsBedtimeShown() const { return bedtime_.get() != nullptr; }
+
 void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
+  // The games stay put away while the bedtime screen is up.
+  if (bedtime_.get()) enabled = false;
   for (const plat::Ref<Button>* b : {&settingBtn, &playBtn, &moreAppV2Button, &youtubeButton, &xBtn})
     if (Button* btn = b->get()) btn->setEnabled(enabled);
   for (auto& in : contentInputs)
@@ -267,7 +311,7 @@ void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
 
 void Bramblecove_Lobby::OpenMainLobby() {
   SetTouchEnability(true);
-  if (auto* m = mainLobby.get()) m->setActive(true);
+  if (auto* m = mainLobby.get()) m->setActive(!IsBedtimeShown());
   if (auto* g = gameLobby.get()) g->setActive(false);
   Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
 }
@@ -288,7 +332,7 @@ void Bramblecove_Lobby::OpenGameLobbyWithFade() {
     if (!l) return;
     l->SetTouchEnability(true);
     if (auto* m = l->mainLobby.get()) m->setActive(false);
-    if (auto* g = l->gameLobby.get()) g->setActive(true);
+    if (auto* g = l->gameLobby.get()) g->setActive(!l->IsBedtimeShown());
     Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
   });
 }
@@ -343,7 +387,7 @@ void Bramblecove_Lobby::OnContentLoaded(EGameType game) {
 plat::Task Bramblecove_Lobby::CStartContent() {
   co_await plat::seconds(TITLE_CARD_TIME);
   Util::Instance()->FadeOut(fadeGameTime);
-  co_await plat::seconds(fadeGameTime);
+  co_await plat::seconds(Nuvra::Module::Core::CalmMotion::Transition(fadeGameTime));
   auto& ports = ShellPorts::get();
   ports.stopAllSounds();
   CustomSceneManager::Instance()->activeCurrentScene = true;

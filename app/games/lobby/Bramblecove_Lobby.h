@@ -19,6 +19,8 @@ class UserInput;
 
 namespace Bramblecove {
 
+class BedtimeScreen;
+
 // The lobby: a main screen and a game screen switched with fades, the title
 // jingle, the bus loop, and the start of a game behind its title card. It
 // also connects the lobby to the services, the server's start-up popups and
@@ -60,6 +62,9 @@ class Bramblecove_Lobby : public plat::Component {
   bool IsWaitingSignShown() const;
   static constexpr const char* WAITING_SIGN_NAME = "Waiting Sign";
   void OnClickedBackKey();
+  // The day's play time is spent: the bedtime screen covers the games.
+  void ShowBedtime();
+  bool IsBedtimeShown() const;
 
   static std::string TitleSoundKey(EGameType game);
   // Whether the game screen is the one shown.
@@ -94,6 +99,7 @@ class Bramblecove_Lobby : public plat::Component {
   plat::Vec3 busStart_{};
   bool _contentStarted = false;
   plat::ObjectRef darkObj_;
+  plat::Ref<BedtimeScreen> bedtime_;
   plat::ObjectRef waitingSign_;
   plat::SequenceRef waitingSignFrames_;
   std::vector<plat::Asset<plat::Picture>> waitingFrames_;

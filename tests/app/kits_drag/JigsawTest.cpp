@@ -301,6 +301,10 @@ TEST_F(DragKitTest, LayoutFilesThatDoNotAgreeAreRefusedWithTheReason) {
   };
   const Case cases[] = {
       {"[1, 2]", "not a JSON object"},
+      {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [2, 1], "puzzleLine": "L",
+           "piecesMask": ["m0", "m1"], "piecesBorder": ["b0", "b1"], "piecesOffset": [[0, 0], [1e39, 0]]})",
+       "piecesOffset must be [x, y] of finite numbers"},
+      {R"({"puzzleImgPixelSize": [400, "400"], "piecesCount": [2, 1]})", "puzzleImgPixelSize must be [x, y]"},
       {R"({"piecesCount": [2, 1]})", "puzzleImgPixelSize"},
       {R"({"puzzleImgPixelSize": [0, 400], "piecesCount": [2, 1]})", "must be positive"},
       {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [0, 1]})", "piecesCount"},

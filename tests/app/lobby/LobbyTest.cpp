@@ -358,13 +358,13 @@ TEST_F(LobbyTest, TheExitButtonAndTheBackKeyAskFirstAndGoBackToTheLobby) {
 }
 
 // The start-up answer comes after the gate gave up waiting, while a game is
-// played: it is shown at the next lobby visit, never over the game.
+// played: it is shown at the next lobby visit that is online, never over the game.
 class LateAnswerLobbyTest : public LobbyTest {
  protected:
   LateAnswerLobbyTest() : LobbyTest("late") {}
 };
 
-TEST_F(LateAnswerLobbyTest, AnAnswerAfterTheGateIsShownAtTheNextVisitNotOverTheGame) {
+TEST_F(LateAnswerLobbyTest, AnAnswerAfterTheGateIsShownAtTheNextOnlineVisitNotOverTheGame) {
   openLobby();
   Bramblecove_Lobby* l = lobby();
   ASSERT_TRUE(settle([&] { return enabled(l->playBtn); }));
@@ -385,8 +385,18 @@ TEST_F(LateAnswerLobbyTest, AnAnswerAfterTheGateIsShownAtTheNextVisitNotOverTheG
   EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr) << "nothing of the server over the game";
   EXPECT_TRUE(events("show").empty());
 
+  // The next visit finds no network: the answer waits for one that does.
+  Core::BuildSettings::Get().probeUrl = "http://127.0.0.1:1/probe";
   Core::GameSceneController::GotoLobby();  // what the catalogue does after a game's last scene
   ASSERT_TRUE(reach("Bramblecove_Lobby"));
+  ASSERT_TRUE(settle([&] { return h.log().contains("server: offline; the popups wait for the next lobby visit"); }));
+  settleRequests();
+  EXPECT_EQ(world().findComponent<Popup::PopupBase>(), nullptr);
+  EXPECT_TRUE(events("show").empty());
+
+  Core::BuildSettings::Get().probeUrl = server.baseUrl() + "/probe";
+  Core::GameSceneController::GotoLobby();
+  ASSERT_TRUE(settle([&] { return loadsOf("Bramblecove_Lobby") == 3; }));
   ASSERT_TRUE(settle([&] { return world().findComponent<Popup::PopupBase>() != nullptr; }));
   ASSERT_TRUE(settle([&] { return !events("show").empty(); }));
   EXPECT_EQ(events("show").front().field("event_name"), "spring_event");

@@ -187,6 +187,24 @@ TEST_F(LoaderTest, AFailedBackgroundLoadStopsTheFrameWithItsMessageAndKeepsTheOl
   }
 }
 
+TEST_F(LoaderTest, ALoadWhoseCallerRecoversOnlyMarksItsFailure) {
+  loader.loadNow("Small");
+  for (const char* scene : {"Broken", "LateFault", "NoSuchScene"}) {
+    SCOPED_TRACE(scene);
+    auto op = loader.loadAsync(scene);
+    op->throwOnFailure = false;
+    op->allowActivation = true;
+    for (int i = 0; i < 1'000'000 && !op->isDone(); ++i) h.stepFrames(1);  // throws nothing
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(op->error().find(scene == std::string("NoSuchScene") ? "no scene named" : "dangling reference"),
+              std::string::npos)
+        << op->error();
+    EXPECT_EQ(loader.pendingCount(), 0u);
+    EXPECT_NE(world().findObject("SmallRoot"), nullptr);
+  }
+  EXPECT_FALSE(h.log().contains("failed to load")) << "the caller reports it";
+}
+
 TEST_F(LoaderTest, ALoaderClosedWhileItsWorkerReadsLeavesNothingBehind) {
   std::shared_ptr<SceneLoadOperation> op;
   {

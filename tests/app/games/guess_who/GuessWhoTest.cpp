@@ -14,6 +14,7 @@
 #include "app/core/DataInitializer.h"
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
+#include "app/core/ParentSettings.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SwfSimpleAnimation.h"
 #include "app/games/guess_who/GuessWho.h"
@@ -487,6 +488,65 @@ TEST_F(GuessWhoEndTest, TheEndingCompletesAtItsTimeWhateverTheChildDoes) {
   EXPECT_TRUE(end->IsComplete());
   h.stepSeconds(2.0f);
   EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// At the easiest assist level the scene's own mapping lets a child who
+// cannot drag play by taps: a tap takes an item up, a tap where it goes puts
+// it there, for the quiz and the jigsaw alike.
+class GuessWhoEasiestTest : public GuessWhoSceneTest {
+ protected:
+  void SetUp() override {
+    Nuvra::Module::Core::ParentSettings::RunOverrides o;
+    o.assist = Nuvra::Module::Core::EAssistLevel::Easiest;
+    Nuvra::Module::Core::ParentSettings::SetRunOverrides(o);
+    GuessWhoSceneTest::SetUp();
+  }
+  void TearDown() override { Nuvra::Module::Core::ParentSettings::ResetForTests(); }
+};
+
+TEST_F(GuessWhoEasiestTest, TapsAloneTakeTheItemToTheAnimalAndEveryPieceToItsPlace) {
+  EXPECT_TRUE(h.log().contains("assist easiest: ")) << "the scene maps the level onto its own numbers";
+  GuessWho_Animal* quiz = Quiz();
+  DragGame_OneTarget& drag = *quiz->dragGame;
+  h.stepSeconds(GuessWho_Animal::QUIZ_START_TIME + 0.2f);
+  const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
+  auto item = [&](int i) { return drag.curDraggableItems[static_cast<std::size_t>(i)].get(); };
+
+  Tap(item(1)->object().position());
+  Tap(animal);
+  EXPECT_EQ(Played("Sfx/wrong"), 1) << "a wrong item tapped onto the animal";
+  h.stepSeconds(1.5f);
+
+  const plat::Vec3 rightAt = item(0)->object().position();
+  Tap(rightAt);
+  h.stepSeconds(0.5f);
+  EXPECT_FALSE(quiz->IsWon());
+  EXPECT_NEAR(item(0)->object().position().x, rightAt.x, 0.5f) << "taken up, it waits where it was";
+  Tap(animal);
+  EXPECT_TRUE(quiz->IsWon());
+  h.stepSeconds(GuessWho_Animal::COMPLETE_TIME + 0.1f);
+
+  GuessWho_Jigsaw* turn = Jigsaw();
+  ASSERT_NE(turn, nullptr);
+  h.stepFrames(2);
+  JigsawPuzzle* puzzle = turn->jigsaw->Puzzle();
+  ASSERT_FALSE(puzzle->curPieces.empty());
+  for (int guard = 0; !puzzle->curPieces.empty() && guard < 50; ++guard) {
+    JigsawPiece* piece = puzzle->curPieces.front().get();
+    const plat::Vec2 to = puzzle->GetPieceCenterPosition(piece->pieceIndex);
+    Tap(piece->object().position());
+    h.stepSeconds(0.3f);
+    Tap({to.x, to.y, 0});
+    ASSERT_TRUE(piece->isSuccess) << piece->pieceIndex;
+    h.stepSeconds(0.3f);
+  }
+  EXPECT_TRUE(puzzle->curPieces.empty());
+  h.stepSeconds(GuessWho_Jigsaw::COMPLETE_DELAY + 1);
+  EXPECT_TRUE(turn->IsComplete());
 }
 
 }  // namespace
