@@ -1,8 +1,12 @@
 // Point query over 200 colliders through the physics broad phase, against a
-// brute-force loop over the same colliders' bounds, in the same run.
+// brute-force loop over the same colliders' bounds, in the same run; and the
+// same query over 50 and 3,200 colliders spread at the same density, where
+// the cost should grow with the logarithm of the count, not the count.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,7 +18,6 @@
 namespace {
 
 constexpr int kColliders = 200;
-constexpr float kField = 40.0f;
 
 struct Layout {
   std::unique_ptr<plat::World> world = std::make_unique<plat::World>();
@@ -22,9 +25,10 @@ struct Layout {
   std::vector<plat::Rect2> bounds;
   std::vector<plat::Vec2> points;
 
-  Layout() {
+  explicit Layout(int count) {
+    const float kField = 40.0f * std::sqrt(static_cast<float>(count) / kColliders);
     plat::Random::seed(7);
-    for (int i = 0; i < kColliders; ++i) {
+    for (int i = 0; i < count; ++i) {
       plat::SceneObject* o = world->createObject("c");
       o->setPosition({plat::Random::range(0.0f, kField), plat::Random::range(0.0f, kField), 0});
       plat::Collider* c;
@@ -44,9 +48,11 @@ struct Layout {
   }
 };
 
-Layout& layout() {
-  static Layout l;
-  return l;
+Layout& layout(int count = kColliders) {
+  static std::map<int, std::unique_ptr<Layout>> made;
+  auto& l = made[count];
+  if (!l) l = std::make_unique<Layout>(count);
+  return *l;
 }
 
 void BM_PointQuery(benchmark::State& state) {
@@ -65,6 +71,21 @@ void BM_PointQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_PointQuery);
 
+void BM_PointQueryAt(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Layout& l = layout(count);
+  plat::Physics& physics = plat::Physics::of(*l.world);
+  std::vector<plat::Collider*> out;
+  out.reserve(static_cast<std::size_t>(count));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    physics.overlapPoint(l.points[i++ & 1023], out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_PointQueryAt)->Arg(50)->Arg(3200);
+
 // The broad phase and exact tests alone, without bringing bodies up to their
 // transforms first: shows what the per-query transform walk costs.
 class CountHits final : public b2QueryCallback {
@@ -78,7 +99,7 @@ class CountHits final : public b2QueryCallback {
 };
 
 void BM_BroadPhaseOnly(benchmark::State& state) {
-  Layout& l = layout();
+  Layout& l = layout(static_cast<int>(state.range(0)));
   b2World& b2 = plat::Physics::of(*l.world).box2d();
   CountHits q;
   std::size_t i = 0;
@@ -92,7 +113,7 @@ void BM_BroadPhaseOnly(benchmark::State& state) {
   }
   state.counters["hits_per_query"] = static_cast<double>(q.hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BroadPhaseOnly);
+BENCHMARK(BM_BroadPhaseOnly)->Arg(50)->Arg(kColliders)->Arg(3200);
 
 // The floor: every collider's bounds tested in a plain loop (no exact shape test).
 void BM_BruteForceBounds(benchmark::State& state) {

@@ -62,6 +62,10 @@ class Component {
   bool running_ = false;  // onEnable called and no onDisable since
   bool destroyed_ = false;
   int sequences_ = 0;
+  // Its place in the world's frame list while running, so disabling is O(1).
+  std::uint32_t frameSlot_ = 0;
+  // Head of the list of its live sequences (0: none), threaded through the slots.
+  std::uint32_t firstSequence_ = 0;
 };
 
 // The live component of an id in the current world, or none (out of line, so

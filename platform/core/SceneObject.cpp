@@ -109,7 +109,13 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 void SceneObject::markTransformDirty() {
   worldDirty_ = true;
   ++transformVersion_;
+  if (watchMoves_ && !moveListed_) listMove();
   markChildrenDirty();
+}
+
+void SceneObject::listMove() {
+  moveListed_ = true;
+  world_->moved_.push_back(id_);
 }
 
 void SceneObject::markChildrenDirty() {

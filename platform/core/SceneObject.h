@@ -121,8 +121,10 @@ class SceneObject {
   void touchTransform() {
     worldDirty_ = true;
     ++transformVersion_;
+    if (watchMoves_ && !moveListed_) listMove();
     if (!children_.empty()) markChildrenDirty();
   }
+  void listMove();
   void markChildrenDirty();
   // Out of line, so the templates above need only this header.
   SceneObject* objectAt(ObjectId id) const;
@@ -147,6 +149,8 @@ class SceneObject {
   mutable Affine2 worldMatrix_{};
   mutable bool worldDirty_ = true;
   std::uint32_t transformVersion_ = 1;
+  bool watchMoves_ = false;  // see World::watchMoves
+  bool moveListed_ = false;
 };
 
 // A reference to an object that reads as none once the object is destroyed.

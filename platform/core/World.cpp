@@ -32,11 +32,7 @@ World::World() : previous_(g_current) {
 
 World::~World() {
   // Tear down scene by scene so components see their usual disable/destroy hooks.
-  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-    auto roots = it->roots;
-    for (ObjectId id : roots)
-      if (SceneObject* o = get(id)) destroyNow(*o);
-  }
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) destroyRoots(it->roots);
   for (auto& s : sequences_) s.state.reset();
   if (g_current == this) g_current = previous_;
 }
@@ -141,6 +137,7 @@ void World::createHook(Component& c) {
 void World::enableHook(Component& c) {
   if (c.running_ || c.destroyed_) return;
   c.running_ = true;
+  c.frameSlot_ = static_cast<std::uint32_t>(frameList_.size());
   frameList_.push_back(&c);
   if (!c.started_) pendingStart_.push_back(c.id_);
   c.onEnable();
@@ -149,9 +146,8 @@ void World::enableHook(Component& c) {
 void World::disableHook(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
-  auto it = std::find(frameList_.begin(), frameList_.end(), &c);
-  if (it != frameList_.end()) {
-    *it = nullptr;
+  if (c.frameSlot_ < frameList_.size() && frameList_[c.frameSlot_] == &c) {
+    frameList_[c.frameSlot_] = nullptr;
     frameListDirty_ = true;
   }
   stopSequencesOf(c);
@@ -265,16 +261,37 @@ void World::destroyImmediate(Component* c) {
   destroyComponentNow(*c);
 }
 
+namespace {
+// From the back: objects destroyed in the order they were made are drained
+// last-first, so each is found and removed at the end.
+void eraseOne(std::vector<ObjectId>& list, ObjectId id) {
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (list[i] == id) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+}  // namespace
+
 void World::detachFromParent(SceneObject& obj) {
   if (SceneObject* p = get(obj.parent_)) {
-    std::erase(p->children_, obj.id_);
+    eraseOne(p->children_, obj.id_);
   } else if (auto* roots = rootListFor(obj.scene_)) {
-    std::erase(*roots, obj.id_);
+    eraseOne(*roots, obj.id_);
   }
   obj.parent_ = {};
 }
 
-void World::destroyNow(SceneObject& obj) {
+// Every root goes, so none is taken out of the list on its own (that would
+// be quadratic); the list keeps only what the hooks made meanwhile.
+void World::destroyRoots(std::vector<ObjectId>& roots) {
+  std::vector<ObjectId> copy = roots;
+  for (ObjectId id : copy)
+    if (SceneObject* o = get(id)) destroyNow(*o, false);
+  std::erase_if(roots, [this](ObjectId id) { return get(id) == nullptr; });
+}
+
+void World::destroyNow(SceneObject& obj, bool detach) {
   ObjectId self = obj.id_;
   // Disable the subtree first (pre-order), so every component sees onDisable
   // while the whole tree still exists.
@@ -288,17 +305,20 @@ void World::destroyNow(SceneObject& obj) {
     obj.activeSelf_ = wasSelf;
     obj.destroying_ = true;
   }
-  releaseObjectTree(obj);
+  releaseObjectTree(obj, detach);
 }
 
 // Post-order: children's onDestroy run before their parent's.
-void World::releaseObjectTree(SceneObject& obj) {
+void World::releaseObjectTree(SceneObject& obj, bool detach) {
   ObjectId self = obj.id_;
   obj.destroying_ = true;
-  std::vector<ObjectId> kids = obj.children_;
-  for (ObjectId kid : kids)
-    if (SceneObject* k = get(kid)) releaseObjectTree(*k);
-  if (!get(self)) return;
+  if (!obj.children_.empty()) {
+    std::vector<ObjectId> kids = obj.children_;
+    for (ObjectId kid : kids)
+      if (SceneObject* k = get(kid)) releaseObjectTree(*k, false);
+    if (!get(self)) return;
+    std::erase_if(obj.children_, [this](ObjectId id) { return get(id) == nullptr; });
+  }
   std::vector<ComponentId> comps;
   for (Component* c : obj.components_) comps.push_back(c->id_);
   for (ComponentId cid : comps) {
@@ -309,12 +329,12 @@ void World::releaseObjectTree(SceneObject& obj) {
     if (c->created_) c->onDestroy();
   }
   if (!get(self)) return;
-  detachFromParent(obj);
+  if (detach) detachFromParent(obj);
+  // A component waiting for onStart stays in pendingStart_: its id no longer resolves.
   for (ComponentId cid : comps) {
     if (cid.index >= components_.size()) continue;
     auto& slot = components_[cid.index];
     if (slot.generation != cid.generation || !slot.comp) continue;
-    std::erase(pendingStart_, cid);
     slot.comp.reset();
     slot.generation = nextGeneration();
     freeComponents_.push_back(cid.index);
@@ -336,7 +356,6 @@ void World::destroyComponentNow(Component& c) {
   Component* live = get(cid);
   if (!live) return;
   std::erase(live->object_->components_, live);
-  std::erase(pendingStart_, cid);
   auto& slot = components_[cid.index];
   slot.comp.reset();
   slot.generation = nextGeneration();
@@ -398,9 +417,7 @@ void World::unloadScene(SceneId id) {
   if (id == kPersistentScene) return;
   auto* roots = rootListFor(id);
   if (!roots) return;
-  std::vector<ObjectId> copy = *roots;
-  for (ObjectId r : copy)
-    if (SceneObject* o = get(r)) destroyNow(*o);
+  destroyRoots(*roots);
   SceneInfo info;
   for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
     if (it->info.id == id) {
@@ -476,11 +493,26 @@ void World::step(float dt) {
     if (c && c->running_ && c->started_) c->onLateFrame();
   }
   processDestroys();
-  if (frameListDirty_) {
-    std::erase(frameList_, nullptr);
-    frameListDirty_ = false;
-  }
+  if (frameListDirty_) compactFrameList();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame(*this);
+}
+
+void World::takeMoved(std::vector<ObjectId>& out) {
+  out.clear();
+  out.swap(moved_);
+  for (ObjectId id : out)
+    if (SceneObject* o = get(id)) o->moveListed_ = false;
+}
+
+void World::compactFrameList() {
+  std::size_t kept = 0;
+  for (Component* c : frameList_)
+    if (c) {
+      c->frameSlot_ = static_cast<std::uint32_t>(kept);
+      frameList_[kept++] = c;
+    }
+  frameList_.resize(kept);
+  frameListDirty_ = false;
 }
 
 // ---------------------------------------------------------------- sequences
@@ -541,7 +573,13 @@ SequenceRef World::startSequence(Component* owner, Task task) {
   s.stopRequested = false;
   slot.live = true;
   ++liveSequences_;
-  if (owner) ++owner->sequences_;
+  slot.prevOfOwner = slot.nextOfOwner = 0;
+  if (owner) {
+    ++owner->sequences_;
+    slot.nextOfOwner = owner->firstSequence_;
+    if (owner->firstSequence_) sequences_[owner->firstSequence_].prevOfOwner = index;
+    owner->firstSequence_ = index;
+  }
   SequenceId id{{index, slot.generation}};
   resumeSequence(index);
   return SequenceRef(id);
@@ -564,7 +602,13 @@ void World::freeSequence(std::uint32_t index) {
   auto& slot = sequences_[index];
   if (!slot.live) return;
   SequenceState& s = *slot.state;
-  if (Component* owner = get(s.owner)) --owner->sequences_;
+  if (Component* owner = get(s.owner)) {
+    --owner->sequences_;
+    if (slot.prevOfOwner) sequences_[slot.prevOfOwner].nextOfOwner = slot.nextOfOwner;
+    else owner->firstSequence_ = slot.nextOfOwner;
+    if (slot.nextOfOwner) sequences_[slot.nextOfOwner].prevOfOwner = slot.prevOfOwner;
+  }
+  slot.prevOfOwner = slot.nextOfOwner = 0;
   slot.live = false;
   slot.generation = nextGeneration();
   freeSequences_.push_back(index);
@@ -574,19 +618,22 @@ void World::freeSequence(std::uint32_t index) {
   Task dead = std::move(s.root);  // destroys the coroutine frames
 }
 
+// Walks only the component's own sequences, lowest slot first: the order of
+// the free list decides which slot (and so which place in the frame's
+// stepping order) the next sequence takes. A component has a few, so the
+// list is walked again for each; freeing may run destructors that start or
+// stop other sequences.
 void World::stopSequencesOf(Component& c) {
-  if (c.sequences_ == 0) return;
-  for (std::uint32_t i = 1; i < sequences_.size(); ++i) {
-    auto& slot = sequences_[i];
-    if (slot.live && slot.state->owner == c.id_) {
-      if (slot.state->running) {
-        if (!slot.state->stopRequested) {
-          slot.state->stopRequested = true;
-        }
-      } else {
-        freeSequence(i);
-      }
-    }
+  std::uint32_t done = 0;
+  while (c.sequences_ > 0) {
+    std::uint32_t next = 0;
+    for (std::uint32_t i = c.firstSequence_; i; i = sequences_[i].nextOfOwner)
+      if (i > done && (next == 0 || i < next)) next = i;
+    if (next == 0) return;
+    done = next;
+    auto& slot = sequences_[next];
+    if (slot.state->running) slot.state->stopRequested = true;
+    else freeSequence(next);
   }
 }
 

@@ -149,6 +149,13 @@ class World {
   bool isRunning(SequenceId id) const;
   void stopSequence(SequenceId id);
   std::size_t sequenceCount() const { return liveSequences_; }
+  // --- moves, for a system that mirrors transforms (physics): an object
+  // watched here is listed once whenever its world transform may have
+  // changed (its own or an ancestor's), so the system reads only what moved.
+  void watchMoves(SceneObject& obj, bool on) { obj.watchMoves_ = on; }
+  // Hands over the objects listed since the last call (out is replaced).
+  void takeMoved(std::vector<ObjectId>& out);
+
   // Reserves room so the frame loop does not grow its tables once warm.
   void reserve(std::size_t objects, std::size_t components, std::size_t sequences);
 
@@ -167,6 +174,8 @@ class World {
     std::unique_ptr<SequenceState> state;
     std::uint32_t generation = 1;
     bool live = false;
+    // Neighbours among its owner's live sequences (0: none).
+    std::uint32_t prevOfOwner = 0, nextOfOwner = 0;
   };
 
   SceneObject* newObject(std::string name, SceneObject* parent, bool active);
@@ -178,15 +187,17 @@ class World {
   void createHook(Component& c);
   void enableHook(Component& c);
   void disableHook(Component& c);
-  void destroyNow(SceneObject& obj);
+  void destroyNow(SceneObject& obj, bool detach = true);
   void destroyComponentNow(Component& c);
-  void releaseObjectTree(SceneObject& obj);
+  void releaseObjectTree(SceneObject& obj, bool detach);
   void processDestroys();
   void stepSequences();
   void resumeSequence(std::uint32_t index);
   void freeSequence(std::uint32_t index);
   void stopSequencesOf(Component& c);
   void detachFromParent(SceneObject& obj);
+  void destroyRoots(std::vector<ObjectId>& roots);
+  void compactFrameList();
   std::vector<ObjectId>* rootListFor(SceneId id);
 
   std::vector<ObjectSlot> objects_;
@@ -209,6 +220,7 @@ class World {
   bool frameListDirty_ = false;
   std::vector<ComponentId> pendingStart_;
   std::vector<ComponentId> startScratch_;
+  std::vector<ObjectId> moved_;
   std::vector<ObjectId> destroyQueue_;
   std::vector<ComponentId> destroyComponentQueue_;
   std::vector<WorldSystem*> systems_;

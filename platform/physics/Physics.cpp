@@ -115,6 +115,8 @@ Physics::Physics(World& world) : world_(world), b2_(std::make_unique<b2World>(b2
   order = 10;
   slots_.reserve(256);
   watched_.reserve(256);
+  moved_.reserve(256);
+  movedWatch_.reserve(256);
   freeSlots_.reserve(256);
   scratchColliders_.reserve(64);
   world_.addSystem(this);
@@ -127,6 +129,7 @@ Physics::~Physics() {
   // Components that outlive us must not touch the Box2D objects freed below.
   for (auto& s : slots_) {
     if (!s.body) continue;
+    if (SceneObject* o = world_.get(s.object)) world_.watchMoves(*o, false);
     for (ComponentId id : s.colliders)
       if (auto* c = dynamic_cast<Collider*>(world_.get(id))) {
         c->fixtures_.clear();
@@ -194,6 +197,7 @@ int Physics::acquireBody(SceneObject& obj) {
   s.object = obj.id();
   s.watch = static_cast<int>(watched_.size());
   watched_.push_back(Watched{&obj, obj.transformVersion(), index});
+  world_.watchMoves(obj, true);
   s.syncedScale = obj.lossyScale();
   slotOfObject_[obj.id()] = index;
   ++liveBodies_;
@@ -204,6 +208,7 @@ void Physics::releaseBodyIfUnused(int index) {
   BodySlot* s = slot(index);
   if (!s || !s->body || !s->colliders.empty() || !s->rigidBody.isNone()) return;
   b2_->DestroyBody(s->body);
+  if (SceneObject* o = world_.get(s->object)) world_.watchMoves(*o, false);
   slotOfObject_.erase(s->object);
   // Swap the last watched entry into the freed place.
   const int w = s->watch;
@@ -379,10 +384,22 @@ void Physics::syncSlot(int index) {
   }
 }
 
+// Only the objects listed as moved are read. They are brought up in the
+// order of watched_, as a walk over every body would: the order bodies move
+// in decides Box2D's pair order, and so the simulation.
 void Physics::syncTransforms() {
-  // Index loop: a rebuild never adds or removes bodies, but stay safe anyway.
-  for (std::size_t i = 0; i < watched_.size(); ++i)
-    if (watched_[i].object->transformVersion() != watched_[i].version) syncSlot(watched_[i].slot);
+  world_.takeMoved(moved_);
+  if (moved_.empty()) return;
+  movedWatch_.clear();
+  for (ObjectId id : moved_) {
+    auto it = slotOfObject_.find(id);
+    if (it == slotOfObject_.end()) continue;
+    const int w = slots_[it->second].watch;
+    if (watched_[w].object->transformVersion() != watched_[w].version) movedWatch_.push_back(w);
+  }
+  std::sort(movedWatch_.begin(), movedWatch_.end());
+  // A rebuild never adds or removes bodies, so the entries stay where they are.
+  for (int w : movedWatch_) syncSlot(watched_[w].slot);
 }
 
 void Physics::beforeFrame(World& world) {

@@ -124,6 +124,8 @@ class Physics final : public WorldSystem {
   std::unordered_map<ObjectId, int> slotOfObject_;
   std::size_t liveBodies_ = 0;
   std::vector<Collider*> scratchColliders_;
+  std::vector<ObjectId> moved_;
+  std::vector<int> movedWatch_;
 };
 
 namespace physics_detail {

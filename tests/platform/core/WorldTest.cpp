@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -327,4 +328,55 @@ TEST_F(HeadlessTest, ASequenceMayDisableItsOwnOwner) {
   h.stepFrames(5);
   EXPECT_EQ(c->after, 1);
   EXPECT_EQ(world().sequenceCount(), 0u);
+}
+
+// Destroying and disabling in bulk, in several orders and over two frames:
+// the survivors keep their frames, order and sequences; the rest stop.
+TEST_F(HeadlessTest, BulkDestroysLeaveTheSurvivorsRunningInOrder) {
+  struct Ticker : Component {
+    std::vector<int>* log = nullptr;
+    int n = 0;
+    void onStart() override {
+      startSequence(wait());
+      startSequence(wait());
+    }
+    void onFrame() override { log->push_back(n); }
+    Task wait() {
+      for (;;) co_await nextFrame();
+    }
+  };
+  using Rounds = std::vector<std::vector<int>>;
+  // Each leaves k6 and three others; the second round meets a compacted frame list.
+  for (const Rounds& rounds : {Rounds{{0, 1, 2, 3}, {4, 5, 7, 8}}, Rounds{{11, 10, 9, 8}, {7, 5, 4, 3}},
+                               Rounds{{1, 3, 5, 7}, {9, 11, 0, 2}}}) {
+    SCOPED_TRACE(rounds[0][0]);
+    SceneObject* parent = world().createObject("parent");
+    std::vector<int> log;
+    std::vector<SceneObject*> kids;
+    for (int i = 0; i < 12; ++i) {
+      kids.push_back(world().createObject("k" + std::to_string(i), parent));
+      auto* t = kids.back()->add<Ticker>();
+      t->log = &log;
+      t->n = i;
+    }
+    h.stepFrames(1);
+    ASSERT_EQ(world().sequenceCount(), 24u);
+    for (const auto& round : rounds) {
+      for (int i : round) world().destroy(kids[static_cast<std::size_t>(i)]);
+      h.stepFrames(1);
+    }
+    kids[6]->get<Ticker>()->setEnabled(false);
+    log.clear();
+    h.stepFrames(1);
+    std::vector<int> survivors;
+    for (ObjectId id : parent->childIds()) survivors.push_back(std::stoi(world().get(id)->name().substr(1)));
+    std::vector<int> running = survivors;
+    std::erase(running, 6);
+    ASSERT_EQ(survivors.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(survivors.begin(), survivors.end())) << "children keep their order";
+    EXPECT_EQ(log, running) << "every survivor but the disabled one runs once, in creation order";
+    EXPECT_EQ(world().sequenceCount(), 6u) << "the destroyed and the disabled hold no sequence";
+    world().destroyImmediate(parent);
+    EXPECT_EQ(world().sequenceCount(), 0u);
+  }
 }
