@@ -40,7 +40,6 @@ std::shared_ptr<plat::Picture> Util::ResizeTexture(const plat::Picture& source, 
   std::vector<std::uint8_t> out(static_cast<std::size_t>(tw) * th * 4, 0);
   if (W > 0 && H > 0 && tw > 0 && th > 0) {
     const float rx = static_cast<float>(W) / tw, ry = static_cast<float>(H) / th;
-    const auto& src = source.pixels();
     for (int i = 0; i < tw * th; ++i) {
       const int x = i % tw, y = i / tw;
       const float sx = static_cast<float>(x) / tw * W, sy = static_cast<float>(y) / th * H;
@@ -52,8 +51,8 @@ std::shared_ptr<plat::Picture> Util::ResizeTexture(const plat::Picture& source, 
       unsigned long n = 0;
       for (int yy = y0; yy < y1; ++yy)
         for (int xx = x0; xx < x1; ++xx) {
-          const std::size_t p = (static_cast<std::size_t>(yy) * W + xx) * 4;
-          for (int k = 0; k < 4; ++k) sum[k] += src[p + k];
+          const std::uint8_t* p = source.texel(xx, yy);
+          for (int k = 0; k < 4; ++k) sum[k] += p[k];
           ++n;
         }
       if (n == 0) continue;

@@ -101,20 +101,24 @@ void FrameCosts::drawFloor() {
   for (std::uint32_t i : order_) {
     const plat::DrawItem& it = entries[i].item;
     const plat::Affine2 f = (it.space == plat::DrawSpace::World ? worldView : screenView) * it.transform;
-    const float x0 = -it.pivot.x * it.size.x, y0 = -it.pivot.y * it.size.y;
+    float x0 = -it.pivot.x * it.size.x, y0 = -it.pivot.y * it.size.y, x1 = x0 + it.size.x, y1 = y0 + it.size.y;
+    plat::TextureQuad tq;
+    if (it.picture) {
+      if (!plat::textureQuad(it, tq)) continue;
+      x0 = tq.x0, y0 = tq.y0, x1 = tq.x1, y1 = tq.y1;
+    }
     const plat::Vec2 colX{f.a, f.b}, colY{f.c, f.d};
     const float lenX = colX.length(), lenY = colY.length();
     const SDL_Color col{channel(it.color.r), channel(it.color.g), channel(it.color.b), channel(it.color.a)};
     if (col.a == 0 || lenX < 1e-6f || lenY < 1e-6f) continue;
-    const plat::Vec2 centre = f.apply({x0 + it.size.x / 2, y0 + it.size.y / 2});
-    const float w = lenX * it.size.x, h = lenY * it.size.y;
+    const plat::Vec2 centre = f.apply({(x0 + x1) / 2, (y0 + y1) / 2});
+    const float w = lenX * (x1 - x0), h = lenY * (y1 - y0);
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     if (dst.x > out.x || dst.y > out.y || dst.x + dst.w < 0 || dst.y + dst.h < 0) continue;
     if (it.picture) {
       SDL_Texture* tex = surface->textureFor(*it.picture);
       if (!tex) continue;
-      SDL_Rect src{0, 0, it.picture->width(), it.picture->height()};
-      if (!it.source.empty()) src = SDL_Rect{it.source.x, it.source.y, it.source.w, it.source.h};
+      const SDL_Rect src{tq.texture.x, tq.texture.y, tq.texture.w, tq.texture.h};
       SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(tex, col.a);
       SDL_SetTextureBlendMode(tex, blendOf(it.blend));

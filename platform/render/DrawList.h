@@ -48,6 +48,16 @@ struct DrawItem {
   Rect clip{};
 };
 
+// What of a textured item has pixels to draw: the quad in the item's local
+// units and the rectangle of the picture's stored pixels (its texture) that
+// fills it. For a cropped picture (Picture::content) both shrink to the part
+// of the item's source that has pixels. False when no part has.
+struct TextureQuad {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  PixelRect texture{};
+};
+bool textureQuad(const DrawItem& item, TextureQuad& out);
+
 // The frame's items. Items submitted by one renderable keep their submission
 // order among equals. The owner object decides the sorting groups an item
 // sorts in; the render system sets it while a renderable draws.

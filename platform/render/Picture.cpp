@@ -27,15 +27,26 @@ Picture::Picture(int width, int height, std::vector<std::uint8_t> rgba) : id_(ne
 void Picture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
     throw std::invalid_argument("picture pixels do not match its size");
-  width_ = width;
-  height_ = height;
+  width_ = storedW_ = width;
+  height_ = storedH_ = height;
+  contentX_ = contentY_ = 0;
   rgba_ = std::move(rgba);
   ++version_;
 }
 
+void Picture::placeIn(int width, int height, int x, int y) {
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide || x < 0 || y < 0 || x > width - storedW_ ||
+      y > height - storedH_)
+    throw std::invalid_argument("the picture's pixels do not fit in its canvas");
+  width_ = width;
+  height_ = height;
+  contentX_ = x;
+  contentY_ = y;
+  ++version_;
+}
+
 Color Picture::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  const std::uint8_t* p = texel(x, y);
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -96,6 +107,20 @@ void registerPictureKind() {
             if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
               throw std::runtime_error(meta.string() + ": pivot must be [x, y]");
             pic->pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+          }
+          auto canvas = j.find("canvas"), offset = j.find("offset");
+          if (canvas != j.end() || offset != j.end()) {
+            auto pair = [](const nlohmann::json& v) {
+              return v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer();
+            };
+            if (canvas == j.end() || offset == j.end() || !pair(*canvas) || !pair(*offset))
+              throw std::runtime_error(meta.string() + ": canvas and offset must both be [integer, integer]");
+            try {
+              pic->placeIn((*canvas)[0].get<int>(), (*canvas)[1].get<int>(), (*offset)[0].get<int>(),
+                           (*offset)[1].get<int>());
+            } catch (const std::invalid_argument&) {
+              throw std::runtime_error(meta.string() + ": the picture does not fit in its canvas");
+            }
           }
         }
         return pic;

@@ -16,6 +16,11 @@ namespace plat {
 //
 // Pictures know nothing of renderers: each render surface uploads a picture
 // to a texture the first time it draws it and again whenever version() moves.
+//
+// A picture cropped by the content build keeps only the box of what it shows
+// (content()); everything else about it (its size, pivot, hit tests, source
+// rectangles) is in the whole picture's pixels, so it places and draws as
+// the whole picture would.
 class Picture : public std::enable_shared_from_this<Picture> {
  public:
   static constexpr float kDefaultPixelsPerUnit = 100.0f;
@@ -29,15 +34,26 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // The magenta square shown for a missing or broken picture.
   static std::shared_ptr<Picture> placeholder();
 
+  // The whole picture's size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  // The stored pixels: content().w x content().h, top row first.
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
-  // RGBA of pixel (x, y), y counted from the top row. Outside reads as transparent.
+  // Where the stored pixels lie in the whole picture (all of it unless cropped).
+  struct Content {
+    int x = 0, y = 0, w = 0, h = 0;  // y counted from the top row
+  };
+  Content content() const { return {contentX_, contentY_, storedW_, storedH_}; }
+  bool cropped() const { return storedW_ != width_ || storedH_ != height_; }
+  // RGBA of pixel (x, y) of the whole picture, y counted from the top row.
+  // Outside the stored pixels reads as transparent.
   Color pixel(int x, int y) const;
-  std::uint8_t alphaAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4 + 3];
+  const std::uint8_t* texel(int x, int y) const {
+    x -= contentX_, y -= contentY_;
+    if (x < 0 || y < 0 || x >= storedW_ || y >= storedH_) return kClear;
+    return &rgba_[(static_cast<std::size_t>(y) * storedW_ + x) * 4];
   }
+  std::uint8_t alphaAt(int x, int y) const { return texel(x, y)[3]; }
 
   float pixelsPerUnit = kDefaultPixelsPerUnit;
   // Point of the picture at its object's origin, in fractions from the bottom-left.
@@ -47,8 +63,11 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // Size in world units at scale 1.
   Vec2 worldSize() const { return {width_ / pixelsPerUnit, height_ / pixelsPerUnit}; }
 
-  // Replaces the pixels (the next draw re-uploads them).
+  // Replaces the pixels (the next draw re-uploads them); the picture is whole.
   void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // Makes the stored pixels the part at (x, y) of a whole picture of
+  // width x height; throws std::invalid_argument when they do not fit in it.
+  void placeIn(int width, int height, int x, int y);
   std::vector<std::uint8_t>& editPixels() { return rgba_; }
   void markChanged() { ++version_; }
 
@@ -57,14 +76,18 @@ class Picture : public std::enable_shared_from_this<Picture> {
   std::uint32_t version() const { return version_; }
 
  private:
+  static constexpr std::uint8_t kClear[4] = {0, 0, 0, 0};
   int width_ = 0, height_ = 0;
+  int storedW_ = 0, storedH_ = 0, contentX_ = 0, contentY_ = 0;
   std::vector<std::uint8_t> rgba_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
 };
 
 // Registers the "picture" kind with Resources: ".png" files, with an optional
-// "<name>.picture.json" beside the file ({"pixelsPerUnit": 50, "pivot": [0.5, 0]}).
+// "<name>.picture.json" beside the file ({"pixelsPerUnit": 50, "pivot": [0.5, 0]};
+// a cropped picture adds the whole picture's size and where its pixels go:
+// "canvas": [w, h], "offset": [x, y] from the top-left).
 // Missing or broken files log one error line naming the resource and load as
 // the magenta placeholder. Safe to call more than once.
 void registerPictureKind();

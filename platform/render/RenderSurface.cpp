@@ -31,18 +31,18 @@ Vec2 RenderSurface::outputSize() const {
 }
 
 SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
-  if (!renderer_ || picture.width() <= 0 || picture.height() <= 0) return nullptr;
+  const Picture::Content stored = picture.content();
+  if (!renderer_ || stored.w <= 0 || stored.h <= 0) return nullptr;
   auto it = textures_.find(picture.id());
   if (it != textures_.end() && it->second.version == picture.version()) return it->second.texture;
   if (it == textures_.end()) it = textures_.emplace(picture.id(), TextureEntry{}).first;
   TextureEntry& e = it->second;
-  if (e.texture && (e.width != picture.width() || e.height != picture.height())) {
+  if (e.texture && (e.width != stored.w || e.height != stored.h)) {
     SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
   }
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width(),
-                                  picture.height());
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, stored.w, stored.h);
     if (!e.texture) {
       if (!refusedLogged_) Log::error(std::string("cannot create a texture: ") + SDL_GetError());
       refusedLogged_ = true;
@@ -51,10 +51,10 @@ SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    e.width = picture.width();
-    e.height = picture.height();
+    e.width = stored.w;
+    e.height = stored.h;
   }
-  SDL_UpdateTexture(e.texture, nullptr, picture.pixels().data(), picture.width() * 4);
+  SDL_UpdateTexture(e.texture, nullptr, picture.pixels().data(), stored.w * 4);
   e.version = picture.version();
   e.picture = picture.weak_from_this();
   return e.texture;

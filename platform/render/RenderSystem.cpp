@@ -243,6 +243,11 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   Affine2 f = view * item.transform;
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
   float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
+  TextureQuad tq;
+  if (item.picture) {
+    if (!textureQuad(item, tq)) return;
+    x0 = tq.x0, y0 = tq.y0, x1 = tq.x1, y1 = tq.y1;
+  }
 
   // Quads wholly outside the viewport cost nothing.
   {
@@ -275,8 +280,7 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   if (col.a == 0 && (item.blend == BlendMode::Alpha || item.blend == BlendMode::Additive)) {
     // fully transparent: nothing to draw (faded-out sprites are common)
   } else if (tex && orthogonal) {
-    SDL_Rect src{0, 0, item.picture->width(), item.picture->height()};
-    if (!item.source.empty()) src = SDL_Rect{item.source.x, item.source.y, item.source.w, item.source.h};
+    SDL_Rect src{tq.texture.x, tq.texture.y, tq.texture.w, tq.texture.h};
     float angle = std::atan2(colX.y, colX.x);
     // Texture down in SDL space should be (-sin, cos); local up maps to colY.
     Vec2 down{-colY.x / lenY, -colY.y / lenY};
@@ -285,8 +289,14 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
     if (item.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (item.flipY != mirror) flip |= SDL_FLIP_VERTICAL;
     Vec2 centre = f.apply({(x0 + x1) / 2, (y0 + y1) / 2});
-    float w = lenX * item.size.x, h = lenY * item.size.y;
+    float w = lenX * (x1 - x0), h = lenY * (y1 - y0);
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    // The cropped quad's edges come out of more arithmetic than the whole
+    // one's; where they should fall on whole pixels, a renderer that cuts
+    // them to integers must not lose a pixel to rounding noise.
+    if (item.picture->cropped())
+      for (float* v : {&dst.x, &dst.y, &dst.w, &dst.h})
+        if (std::fabs(*v - std::round(*v)) < 1e-3f) *v = std::round(*v);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     SDL_SetTextureBlendMode(tex, sdlBlend(item.blend));
@@ -302,12 +312,13 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   } else if (tex || !item.picture) {
     // Skewed quads (non-uniform scale under a rotated parent) go through geometry.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (tex && !item.source.empty()) {
-      float pw = static_cast<float>(item.picture->width()), ph = static_cast<float>(item.picture->height());
-      u0 = item.source.x / pw;
-      v0 = item.source.y / ph;
-      u1 = (item.source.x + item.source.w) / pw;
-      v1 = (item.source.y + item.source.h) / ph;
+    if (tex) {
+      const Picture::Content c = item.picture->content();
+      float pw = static_cast<float>(c.w), ph = static_cast<float>(c.h);
+      u0 = tq.texture.x / pw;
+      v0 = tq.texture.y / ph;
+      u1 = (tq.texture.x + tq.texture.w) / pw;
+      v1 = (tq.texture.y + tq.texture.h) / ph;
     }
     if (item.flipX) std::swap(u0, u1);
     if (item.flipY) std::swap(v0, v1);

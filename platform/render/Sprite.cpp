@@ -232,7 +232,6 @@ void Sprite::draw(DrawList& out) {
       std::size_t bytes = static_cast<std::size_t>(mc.region.w) * mc.region.h * 4;
       bool sameSize = mc.composite->width() == mc.region.w && mc.composite->height() == mc.region.h;
       if (!sameSize) px.assign(bytes, 0);
-      const std::uint8_t* sp = p->pixels().data();
       for (int y = 0; y < mc.region.h; ++y) {
         for (int x = 0; x < mc.region.w; ++x) {
           int u = mc.region.x + x, v = mc.region.y + y;
@@ -247,7 +246,7 @@ void Sprite::draw(DrawList& out) {
             }
           }
           bool show = inside ? covered : !covered;
-          const std::uint8_t* s = sp + (static_cast<std::size_t>(src.y + v) * p->width() + src.x + u) * 4;
+          const std::uint8_t* s = p->texel(src.x + u, src.y + v);
           std::uint8_t* d = &px[(static_cast<std::size_t>(y) * mc.region.w + x) * 4];
           d[0] = s[0];
           d[1] = s[1];

@@ -1,8 +1,10 @@
 // Makes the frames of a clip from one SVG picture and a motion: each frame is
 // the picture under a transform (squash, hop, sway...), rasterised with
-// rsvg-convert. Writes <out>/<i>.png and <out>.clip.json listing them.
+// rsvg-convert. Writes <out>/<i>.png and <out>.clip.json listing them; each
+// frame is rendered whole under <whole root> and cropped to what it shows
+// (tools/trim), so every frame keeps the clip's one canvas and pivot.
 //
-//   bramble-clipgen <in.motion> <content root> <gen root> <rel path without extension>
+//   bramble-clipgen <in.motion> <content root> <gen root> <rel path without extension> <whole root>
 //
 // Motion file, one statement a line:
 //   source <svg path relative to the content root>
@@ -33,6 +35,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/trim/Trim.h"
 
 extern char** environ;
 
@@ -219,8 +223,8 @@ Pose poseAt(const Motion& m, int i, double w, double h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: bramble-clipgen <in.motion> <content root> <gen root> <rel path>\n";
+  if (argc != 6) {
+    std::cerr << "usage: bramble-clipgen <in.motion> <content root> <gen root> <rel path> <whole root>\n";
     return 2;
   }
   try {
@@ -245,7 +249,7 @@ int main(int argc, char** argv) {
       }
     }
     if (m.frames < 1 || m.frames > 240) throw std::runtime_error("frames must be 1..240");
-    std::string root = argv[2], gen = argv[3], rel = argv[4];
+    std::string root = argv[2], gen = argv[3], rel = argv[4], whole = argv[5];
     std::string svg = readFile(root + "/" + m.source);
     auto open = svg.find("<svg");
     auto openEnd = svg.find('>', open);
@@ -281,7 +285,8 @@ int main(int argc, char** argv) {
     padX = (W - w) / 2;
     padY = (H - h) / 2;
     std::string outDir = gen + "/" + rel;
-    run({"mkdir", "-p", outDir});
+    const std::string wholeDir = whole + "/" + rel;
+    run({"mkdir", "-p", outDir, wholeDir});
     std::string json = "{\n  \"frameRate\": " + std::to_string(m.fps) + ",\n  \"loop\": " + (m.loop ? "true" : "false") +
                        ",\n  \"frames\": [";
     for (int i = 0; i < m.frames; ++i) {
@@ -294,7 +299,7 @@ int main(int argc, char** argv) {
                              "\" height=\"" + std::to_string(static_cast<int>(H)) + "\"><g transform=\"" + transform +
                              "\">" + (fit.empty() ? "" : "<g transform=\"" + fit + "\">") + posedBody(body, m, i) +
                              (fit.empty() ? "" : "</g>") + "</g></svg>";
-      std::string base = outDir + "/" + std::to_string(i);
+      std::string base = wholeDir + "/" + std::to_string(i);
       {
         std::ofstream out(base + ".svg");
         out << frameSvg;
@@ -302,6 +307,7 @@ int main(int argc, char** argv) {
       if (run({"rsvg-convert", "--format=png", "--output=" + base + ".png", base + ".svg"}) != 0)
         throw std::runtime_error("rsvg-convert failed on frame " + std::to_string(i));
       std::remove((base + ".svg").c_str());
+      bramble_trim::cropPicture(base + ".png", outDir + "/" + std::to_string(i) + ".png");
       json += std::string(i ? ", " : "") + "\"" + rel + "/" + std::to_string(i) + "\"";
     }
     json += "]\n}\n";

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 #include "tests/testkit/Headless.h"
+#include "tests/testkit/ImageCompare.h"
 
 using namespace plat;
 
@@ -499,6 +500,81 @@ TEST_F(PictureFilesTest, PngLoadsAtHundredPixelsPerUnitUnlessItsSideFileSaysOthe
   h.log().lines.clear();
   EXPECT_TRUE(Resources::load<Picture>("Art/bad")->isPlaceholder);
   EXPECT_TRUE(h.log().contains("pixelsPerUnit"));
+}
+
+// A picture stored cropped to what it shows, with the side file placing it
+// in the whole picture, sizes, hits and draws as the whole picture: plain,
+// flipped, rotated, skewed, through a source rectangle and under a mask.
+TEST_F(PictureFilesTest, CroppedPictureSizesHitsAndDrawsAsTheWholeOne) {
+  // 40 x 30, a transparent frame round a block of three colours (so flips show).
+  constexpr int W = 40, H = 30, X = 9, Y = 5, CW = 22, CH = 17;
+  std::vector<std::uint8_t> whole(static_cast<std::size_t>(W) * H * 4, 0), kept;
+  for (int y = Y + 2; y < Y + CH - 2; ++y)
+    for (int x = X + 2; x < X + CW - 2; ++x) {
+      std::uint8_t* d = &whole[(static_cast<std::size_t>(y) * W + x) * 4];
+      d[0] = x < X + 9 ? 255 : 0, d[1] = y < Y + 7 ? 255 : 0, d[2] = 200, d[3] = x == X + 2 ? 128 : 255;
+    }
+  for (int y = Y; y < Y + CH; ++y)
+    kept.insert(kept.end(), whole.begin() + (y * W + X) * 4, whole.begin() + (y * W + X + CW) * 4);
+  ASSERT_TRUE(stbi_write_png((dir / "Art/whole.png").string().c_str(), W, H, 4, whole.data(), W * 4));
+  ASSERT_TRUE(stbi_write_png((dir / "Art/kept.png").string().c_str(), CW, CH, 4, kept.data(), CW * 4));
+  write("Art/whole.picture.json", R"({"pixelsPerUnit": 10, "pivot": [0.25, 0.6]})");
+  write("Art/kept.picture.json", R"({"pixelsPerUnit": 10, "pivot": [0.25, 0.6], "canvas": [40, 30], "offset": [9, 5]})");
+  auto a = Resources::load<Picture>("Art/whole"), b = Resources::load<Picture>("Art/kept");
+  ASSERT_FALSE(b->isPlaceholder);
+  EXPECT_EQ(b->width(), W);
+  EXPECT_EQ(b->height(), H);
+  EXPECT_EQ(b->pixels().size(), kept.size()) << "only the kept pixels are held";
+  int differ = 0;
+  for (int y = -1; y <= H; ++y)
+    for (int x = -1; x <= W; ++x) differ += a->alphaAt(x, y) != b->alphaAt(x, y);
+  EXPECT_EQ(differ, 0) << "hit tests read the whole picture's pixels";
+
+  surface.resize(120, 100);
+  world().createObject("mask")->add<SpriteMask>(halves(60, 100, Color{1, 1, 1, 1}, Color{0, 0, 0, 0}, 10));
+  struct Case {
+    const char* what;
+    bool flipX, flipY;
+    float rotation;
+    Vec3 parentScale;
+    PixelRect source;
+    MaskInteraction mask;
+  };
+  const Case cases[] = {
+      {"plain", false, false, 0, {1, 1, 1}, {}, MaskInteraction::None},
+      {"flipped both ways", true, true, 0, {1, 1, 1}, {}, MaskInteraction::None},
+      {"rotated and flipped", true, false, 30, {1.5f, 1.5f, 1}, {}, MaskInteraction::None},
+      {"skewed under a rotated parent", false, true, 40, {2, 0.7f, 1}, {}, MaskInteraction::None},
+      {"source across the kept part's edge", false, false, 0, {2, 2, 1}, {4, 10, 20, 16}, MaskInteraction::None},
+      {"source outside the kept part", false, false, 0, {1, 1, 1}, {0, 0, 8, 4}, MaskInteraction::None},
+      {"under a mask, flipped", true, false, 0, {2, 2, 1}, {}, MaskInteraction::VisibleInsideMask},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> shot[2];
+    for (int i = 0; i < 2; ++i) {
+      SceneObject* parent = world().createObject("parent");
+      parent->setLocalRotation(c.rotation);
+      parent->setLocalScale(c.parentScale);
+      Sprite* s = sprite("s", i ? b : a, {0.3f, -0.2f, 0}, parent);
+      s->flipX = c.flipX, s->flipY = c.flipY, s->source = c.source, s->maskInteraction = c.mask;
+      s->object().setLocalRotation(-c.rotation / 2);
+      h.stepFrames(1);
+      int w = 0, hh = 0;
+      ASSERT_TRUE(surface.readPixels(w, hh, shot[i]));
+      world().destroyImmediate(parent);
+    }
+    // Drawn through another source rectangle, an edge may land a pixel over.
+    const testkit::ImageDifference d = testkit::compareImages(shot[0], shot[1], 120, 100, 1, 8);
+    EXPECT_EQ(d.unexplained, 0) << "first at " << d.x << ", " << d.y;
+  }
+
+  // A side file that puts the pixels outside their canvas is refused.
+  ASSERT_TRUE(stbi_write_png((dir / "Art/off.png").string().c_str(), CW, CH, 4, kept.data(), CW * 4));
+  write("Art/off.picture.json", R"({"canvas": [40, 30], "offset": [30, 5]})");
+  h.log().lines.clear();
+  EXPECT_TRUE(Resources::load<Picture>("Art/off")->isPlaceholder);
+  EXPECT_TRUE(h.log().contains("canvas"));
 }
 
 TEST_F(PictureFilesTest, OversizedPicturesAreRefusedBeforeDecoding) {
