@@ -60,6 +60,20 @@ class Connection {
   EventToken token_ = 0;
 };
 
+// Connections dropped together, for example those a component makes while it
+// is enabled. Reset keeps the room, so re-enabling allocates nothing.
+class Connections {
+ public:
+  Connections& operator+=(Connection c) {
+    list_.push_back(std::move(c));
+    return *this;
+  }
+  void reset() { list_.clear(); }
+
+ private:
+  std::vector<Connection> list_;
+};
+
 // Keeps the connection until the component is destroyed (see Component).
 void tieToComponent(Component& owner, Connection connection);
 
@@ -106,6 +120,11 @@ class Event {
 
   // The handler stays until the returned connection is reset or destroyed.
   [[nodiscard]] Connection connect(Handler h) { return Connection(life(), add(std::move(h))); }
+  template <class T, class M>
+    requires std::is_member_function_pointer_v<M>
+  [[nodiscard]] Connection connect(T* owner, M method) {
+    return connect([owner, method](Args... args) { (owner->*method)(args...); });
+  }
 
   // Ties the handler to the owner's life: destroying the owner removes it,
   // and an event destroyed first leaves the owner nothing to remove. The
@@ -229,8 +248,5 @@ class Event {
 
 template <class... Args>
 Connection::Connection(Event<Args...>& e, std::type_identity_t<std::function<void(Args...)>> h) : Connection(e.connect(std::move(h))) {}
-
-template <class... Args>
-using ScopedConnection = Connection;
 
 }  // namespace plat

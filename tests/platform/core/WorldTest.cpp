@@ -254,7 +254,7 @@ TEST(EventTest, OrderAndTokens) {
   Event<> none;
   none.raise();
   {
-    ScopedConnection<int> c(e, [&](int) { seen.push_back(-1); });
+    Connection c(e, [&](int) { seen.push_back(-1); });
     EXPECT_EQ(e.count(), 2u);
   }
   EXPECT_EQ(e.count(), 1u);
