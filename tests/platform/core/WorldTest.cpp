@@ -310,6 +310,32 @@ TEST_F(ConnectionTest, NeitherSideDanglesWhenTheOtherDiesFirst) {
     EXPECT_EQ(l->heard, 3);
     world().destroyImmediate(o);
   }
+  {  // a listener destroyed by an earlier handler of the same raise is not called
+    Event<int> e;
+    auto* o = world().createObject("listener");
+    auto* l = o->add<Listener>();
+    e.add([&](int) { world().destroyImmediate(o); });
+    e.add(l, &Listener::hear);
+    e.raise(1);
+    EXPECT_EQ(e.count(), 1u);
+  }
+  {  // a group made while enabled drops together and can be made again
+    Event<int> a, b;
+    auto* l = world().createObject("listener")->add<Listener>();
+    Connections group;
+    group += a.connect(l, &Listener::hear);
+    group += b.connect(l, &Listener::hear);
+    a.raise(1);
+    b.raise(2);
+    group.reset();
+    a.raise(100);
+    b.raise(100);
+    EXPECT_EQ(l->heard, 3);
+    EXPECT_TRUE(a.empty() && b.empty());
+    group += a.connect(l, &Listener::hear);
+    a.raise(4);
+    EXPECT_EQ(l->heard, 7);
+  }
 }
 
 // ---------------------------------------------------------------- sequences
