@@ -2,7 +2,7 @@
 
 #include "app/effects/ExitGameButton.h"
 #include "app/effects/IconSlot.h"
-#include "app/effects/InteractionDev.h"
+#include "app/dev/InteractionDev.h"
 #include "app/effects/Popup_Score.h"
 #include "app/effects/ScoreTextUI.h"
 #include "app/effects/SideIconSlots.h"

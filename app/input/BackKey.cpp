@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/GameManager.h"
-#include "modules/popup/PopupManager.h"
+#include "modules/popup/stack/PopupManager.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 
