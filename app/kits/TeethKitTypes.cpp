@@ -2,7 +2,6 @@
 
 #include "app/kits/bubble/Bubble.h"
 #include "app/kits/bubble/BubbleGame.h"
-#include "app/dev/BubbleGameDemo.h"
 #include "app/kits/teeth/Cutting.h"
 #include "app/kits/teeth/DragItemData_Obsolele.h"
 #include "app/kits/teeth/IngredientAction.h"
@@ -53,18 +52,6 @@ void RegisterTeethKitTypes(plat::TypeRegistry& r) {
       .field("createBubbleAmountPerSec", &Saporina::BubbleGame::createBubbleAmountPerSec)
       .method("PlayBubbleGame", &Saporina::BubbleGame::PlayBubbleGame)
       .method("StopBubbleGame", &Saporina::BubbleGame::StopBubbleGame);
-  r.component<Saporina::BubbleGameDemo>("BubbleGameDemo")
-      .field("game", &Saporina::BubbleGameDemo::game)
-      .field("width", &Saporina::BubbleGameDemo::width)
-      .field("minPosY", &Saporina::BubbleGameDemo::minPosY)
-      .field("maxPosY", &Saporina::BubbleGameDemo::maxPosY)
-      .field("movePosition", &Saporina::BubbleGameDemo::movePosition)
-      .field("moveSpeed", &Saporina::BubbleGameDemo::moveSpeed)
-      .field("speedDeviation", &Saporina::BubbleGameDemo::speedDeviation)
-      .field("bubbleHealth", &Saporina::BubbleGameDemo::bubbleHealth)
-      .field("goal", &Saporina::BubbleGameDemo::goal)
-      .field("items", &Saporina::BubbleGameDemo::items)
-      .field("doneSign", &Saporina::BubbleGameDemo::doneSign);
   r.component<Saporina::Hamburger::IngredientAction>("IngredientAction")
       .field("anim", &Saporina::Hamburger::IngredientAction::anim)
       .field("centerPosition", &Saporina::Hamburger::IngredientAction::centerPosition)

@@ -27,6 +27,7 @@
 #include "app/parents/ParentSettings.h"
 #include "app/core/PrefKeys.h"
 #include "app/main/ProcessMemory.h"
+#include "app/dev/DevTypes.h"
 #include "app/dev/StoreChurn.h"
 #include "app/main/CommandLine.h"
 #include "app/main/DesktopMotion.h"
@@ -355,6 +356,7 @@ int run(const CommandLine& cl) {
   });
 
   Bramblecove::RegisterAllTypes(plat::types());
+  Bramblecove::RegisterDevTypes(plat::types());
   Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless() && !cl.skipIntro);
 
   std::unique_ptr<Bramblecove::Autoplay::AutoplayDriver> autoplay;

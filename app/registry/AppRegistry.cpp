@@ -41,11 +41,11 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   Nuvra::Module::Core::RegisterInputTypes(r);
   Nuvra::Module::Core::RegisterAudioTriggerTypes(r);
   Nuvra::RegisterEffectTypes(r);
+  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);  // the score popup derives from Popup
   Saporina::RegisterWidgetTypes(r);
   Nuvra::Module::Core::RegisterDragGameTypes(r);
   Nuvra::Module::Core::RegisterKitsMotionTypes(r);
   Nuvra::Module::Core::RegisterTeethKitTypes(r);
-  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
   Nuvra::Module::Popup::RegisterServerPopupTypes(r);
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   RegisterLobbyTypes(r);

@@ -5,7 +5,6 @@
 #include "modules/popup/stack/Affiliate.h"
 #include "modules/popup/lobby/ImageUrlButton.h"
 #include "modules/popup/lobby/MoreAppUI.h"
-#include "app/dev/ServicesDev.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -42,17 +41,6 @@ void RegisterServerPopupTypes(plat::TypeRegistry& r) {
       .field("frontImage", &MoreAppUI::frontImage)
       .field("iconImage", &MoreAppUI::iconImage)
       .field("backImage", &MoreAppUI::backImage);
-  r.component<ServicesDev>("ServicesDev")
-      .field("popupSeconds", &ServicesDev::popupSeconds)
-      .field("selfPlay", &ServicesDev::selfPlay)
-      .method("OpenSettings", &ServicesDev::OpenSettings)
-      .method("OpenExitApp", &ServicesDev::OpenExitApp)
-      .method("OpenForceUpdate", &ServicesDev::OpenForceUpdate)
-      .method("MoreApps", &ServicesDev::MoreApps)
-      .method("VideoChannel", &ServicesDev::VideoChannel)
-      .method("Privacy", &ServicesDev::Privacy)
-      .method("ParentGateOnly", &ServicesDev::ParentGateOnly)
-      .method("LegacyMoreApps", &ServicesDev::LegacyMoreApps);
 }
 
 }  // namespace Nuvra::Module::Popup

@@ -1,7 +1,6 @@
 #include "app/kits/drag/DragGameTypes.h"
 
 #include "app/kits/drag/DragGame.h"
-#include "app/dev/DragGameAutoPlayer.h"
 #include "app/kits/drag/DragGame_OneTarget.h"
 #include "app/kits/drag/DragGame_OneToOne.h"
 #include "app/kits/drag/JigsawData.h"
@@ -37,12 +36,6 @@ void RegisterDragGameTypes(plat::TypeRegistry& r) {
   r.component<DragGame_OneToOne>("DragGame_OneToOne")
       .base<DragGame>()
       .field("successRanges", &DragGame_OneToOne::successRanges);
-  r.component<DragGameAutoPlayer>("DragGameAutoPlayer")
-      .field("game", &DragGameAutoPlayer::game)
-      .field("startDelay", &DragGameAutoPlayer::startDelay)
-      .field("dragFrames", &DragGameAutoPlayer::dragFrames)
-      .field("pauseBetween", &DragGameAutoPlayer::pauseBetween)
-      .field("missFirst", &DragGameAutoPlayer::missFirst);
 
   r.component<JigsawPiece>("JigsawPiece").field("isSuccess", &JigsawPiece::isSuccess).field("pieceIndex", &JigsawPiece::pieceIndex);
   r.component<JigsawPuzzle>("JigsawPuzzle")

@@ -11,6 +11,17 @@
 
 namespace Nuvra::Module::Popup {
 
+namespace {
+// A back-key entry going away drops the stack's popup of that name; it is no
+// reason to make a stack.
+[[maybe_unused]] const bool backKeyDropperInstalled = [] {
+  Core::BackKey::SetDefaultPopupDropper([](const std::string& name) {
+    if (PopupManager::IsExist()) PopupManager::Instance()->DestroyPopup(name);
+  });
+  return true;
+}();
+}  // namespace
+
 PopupManager::PopupManager() = default;
 PopupManager::~PopupManager() = default;
 

@@ -24,11 +24,11 @@ using namespace Nuvra::Module::Core;
 
 namespace {
 
-std::shared_ptr<plat::AudioClip> tone(const std::string& name, float seconds) {
+std::shared_ptr<plat::AudioClip> toneClip(const std::string& name, float seconds) {
   auto frames = static_cast<std::size_t>(seconds * 48000 + 0.5f);
   return plat::AudioClip::fromSamples(name, 48000, 1, std::vector<std::int16_t>(frames, 1000));
 }
-AudioClipAsset asset(const std::string& name, float seconds = 0.1f) { return {tone(name, seconds), "Sound/" + name}; }
+AudioClipAsset asset(const std::string& name, float seconds = 0.1f) { return {toneClip(name, seconds), "Sound/" + name}; }
 
 class AudioTriggersTest : public testkit::ShellTest {
  protected:

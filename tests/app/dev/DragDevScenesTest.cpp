@@ -2,6 +2,7 @@
 // game through pointer events alone.
 #include <gtest/gtest.h>
 
+#include "app/dev/DevTypes.h"
 #include "app/dev/DragGameAutoPlayer.h"
 #include "app/kits/drag/DragGame_OneTarget.h"
 #include "app/kits/drag/JigsawPuzzleGame.h"
@@ -14,6 +15,7 @@ namespace {
 class DevScenesTest : public DragKitTest {
  protected:
   plat::SceneLoader loader{world()};
+  DevScenesTest() { Bramblecove::RegisterDevTypes(plat::types()); }
 
   DragGameAutoPlayer* Load(const std::string& scene) {
     loader.loadNow(scene);

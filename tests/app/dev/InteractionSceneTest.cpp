@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/dev/DevTypes.h"
 #include "app/effects/EffectTypes.h"
 #include "app/dev/InteractionDev.h"
 #include "app/effects/NuvraEffect.h"
@@ -29,6 +30,7 @@ class InteractionSceneTest : public popuptest::AppUiTest {
     plat::registerPhysicsTypes(plat::types());
     plat::registerClipTypes(plat::types());
     Nuvra::RegisterEffectTypes(plat::types());
+    Bramblecove::RegisterDevTypes(plat::types());
     Nuvra::NuvraEffect::ResetForTests();
     Nuvra::Module::Popup::Lobby::ResetForTests();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dev/DevTypes.h"
 #include "app/input/UserInputController.h"
 #include "app/kits/spawner/InteractableObjectController.h"
 #include "app/dev/InteractableObjectDemo.h"
@@ -34,6 +35,7 @@ class DevSceneTest : public testkit::ShellTest {
   DevSceneTest() {
     RhythmGame_Note::ResetForTests();
     registerAll();
+    Bramblecove::RegisterDevTypes(plat::types());
     plat::registerPictureKind();
     render.setSurface(&surface);
     plat::Random::seed(5);

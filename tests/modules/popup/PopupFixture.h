@@ -10,6 +10,7 @@
 #include "app/flow/CoreTypes.h"
 #include "app/effects/Sign.h"
 #include "app/effects/WidgetTypes.h"
+#include "modules/popup/KeyedPopupTypes.h"
 #include "app/input/BackKey.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/InputTypes.h"
@@ -51,6 +52,7 @@ class AppUiTest : public testkit::ShellTest {
     plat::registerUiTypes(plat::types());
     Nuvra::Module::Core::RegisterCoreTypes(plat::types());
     Nuvra::Module::Core::RegisterInputTypes(plat::types());
+    Nuvra::Module::Popup::RegisterKeyedPopupTypes(plat::types());
     Saporina::RegisterWidgetTypes(plat::types());
     // After the reset, which drops the pointer source's listeners.
     link = std::make_unique<plat::UIInputLink>(events, plat::PointerInput::instance());

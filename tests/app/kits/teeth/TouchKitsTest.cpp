@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dev/DevTypes.h"
 #include "app/effects/SimpleSwfAnimationSwitcher.h"
 #include "app/input/UserInput.h"
 #include "app/kits/bubble/Bubble.h"
@@ -49,6 +50,7 @@ class TouchKitsTest : public testkit::ShellTest {
   TouchKitsTest() {
     plat::Resources::setRoots(plat::Resources::defaultRoots());
     Bramblecove::RegisterAllTypes(plat::types());
+    Bramblecove::RegisterDevTypes(plat::types());  // the kits' scenes are development scenes
     render.setSurface(&surface);
     plat::Random::seed(11);
     std::filesystem::create_directories(shots);
