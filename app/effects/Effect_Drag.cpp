@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/CalmMotion.h"
+#include "app/parents/CalmMotion.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

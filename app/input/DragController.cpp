@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "app/input/PointerExtensionMethod.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/Timer.h"
+#include "app/timers/Timer.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Core {

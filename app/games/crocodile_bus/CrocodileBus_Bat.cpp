@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "app/audio/AudioController.h"
-#include "app/core/NuvraExtensionMethod.h"
-#include "app/core/Util.h"
+#include "app/util/NuvraExtensionMethod.h"
+#include "app/util/Util.h"
 #include "app/effects/EffectSprites.h"
 #include "app/effects/IdleHandGuide.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimator.h"
-#include "app/kits/InteractableObjectController.h"
+#include "app/kits/spawner/InteractableObjectController.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/kits/CharacterMovement.h"
+#include "app/flow/GameBase.h"
+#include "app/kits/movement/CharacterMovement.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 #include "platform/render/Picture.h"

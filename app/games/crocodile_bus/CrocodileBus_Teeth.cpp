@@ -3,8 +3,8 @@
 #include "app/audio/AudioController.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/SwfSimpleAnimator.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/TeethGame.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/teeth/TeethGame.h"
 #include "platform/core/Log.h"
 
 namespace Bramblecove {

@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "app/audio/AudioController.h"
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/input/UserInput.h"
-#include "app/kits/InteractableObject.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/PositionGetter.h"
+#include "app/kits/spawner/InteractableObject.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/spawner/PositionGetter.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

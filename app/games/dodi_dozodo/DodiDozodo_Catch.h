@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/kits/RhythmGameBase.h"
+#include "app/flow/GameBase.h"
+#include "app/kits/rhythm/RhythmGameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/Resources.h"

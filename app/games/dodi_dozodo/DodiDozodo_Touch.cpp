@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/audio/AudioController.h"
-#include "app/core/Shake.h"
-#include "app/core/ScaleAnimation.h"
-#include "app/core/Timer.h"
-#include "app/core/Util.h"
+#include "app/timers/Shake.h"
+#include "app/timers/ScaleAnimation.h"
+#include "app/timers/Timer.h"
+#include "app/util/Util.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/UserInput_Continuous.h"
 #include "platform/clip/ClipController.h"

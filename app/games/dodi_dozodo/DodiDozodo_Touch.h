@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
 

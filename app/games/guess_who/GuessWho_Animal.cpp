@@ -1,9 +1,9 @@
 #include "app/games/guess_who/GuessWho_Animal.h"
 
-#include "app/core/DataManager.h"
+#include "app/tables/DataManager.h"
 #include "app/core/GameManager.h"
-#include "app/core/NuvraExtensionMethod.h"
-#include "app/core/Util.h"
+#include "app/util/NuvraExtensionMethod.h"
+#include "app/util/Util.h"
 #include "app/effects/EffectSprites.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "app/audio/AudioClipActivator.h"
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/effects/IdleHandGuide.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/DragEventData.h"
 #include "app/input/UserInput.h"
-#include "app/kits/DragGame_OneTarget.h"
+#include "app/kits/drag/DragGame_OneTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"

@@ -1,7 +1,7 @@
 #include "app/games/guess_who/GuessWho_Jigsaw.h"
 
 #include "app/games/guess_who/GuessWhoFeedback.h"
-#include "app/kits/JigsawPiece.h"
+#include "app/kits/drag/JigsawPiece.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/effects/IdleHandGuide.h"
 #include "app/input/DragEventData.h"
-#include "app/kits/JigsawPuzzleGame.h"
+#include "app/kits/drag/JigsawPuzzleGame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/audio/AudioController.h"
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/games/lesser_panda/LesserPandaSound.h"
 #include "app/input/UserInput.h"

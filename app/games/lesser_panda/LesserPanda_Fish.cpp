@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/games/lesser_panda/LesserPandaSound.h"
-#include "app/kits/PositionGetter.h"
+#include "app/kits/spawner/PositionGetter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

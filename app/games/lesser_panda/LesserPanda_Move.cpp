@@ -1,6 +1,6 @@
 #include "app/games/lesser_panda/LesserPanda_Move.h"
 
-#include "app/core/CameraController.h"
+#include "app/camera/CameraController.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/games/lesser_panda/LesserPandaSound.h"
 #include "app/input/PointerExtensionMethod.h"

@@ -1,9 +1,9 @@
 #include "app/games/lobby/BedtimeScreen.h"
 
 #include "app/audio/SoundManager.h"
-#include "app/core/PlayBudget.h"
+#include "app/parents/PlayBudget.h"
 #include "app/input/CustomUIButton.h"
-#include "modules/popup/Lobby.h"
+#include "modules/popup/lobby/Lobby.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/Instantiate.h"

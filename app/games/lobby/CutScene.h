@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Event.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/core/Timer.h"
+#include "app/flow/GameBase.h"
+#include "app/timers/Timer.h"
 #include "platform/core/Ids.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
