@@ -29,6 +29,7 @@ const char* CommandLine::usage() {
          "  --windowed             open in a window\n"
          "  --fullscreen           open fullscreen (F11 or Alt+Enter toggles)\n"
          "  --software-renderer    draw with the software renderer\n"
+         "  --draw                 headless: draw every frame off-screen, as a window does\n"
          "  --screenshots DIR      folder for screenshots (F12, or every N-th headless frame)\n"
          "  --screenshot-every N   headless: save every N-th frame to the screenshots folder\n"
          "  --data DIR             folder of the user's data (default $XDG_DATA_HOME/bramblecove)\n"
@@ -93,7 +94,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
-               arg == "--store-churn" || arg == "--quit-in-lobby") {
+               arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--draw") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -104,6 +105,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--skip-intro") c.skipIntro = true;
       if (arg == "--store-churn") c.storeChurn = true;
       if (arg == "--quit-in-lobby") c.quitInLobby = true;
+      if (arg == "--draw") c.draw = true;
     } else if (arg == "--frames" || arg == "--seed" || arg == "--screenshot-every" || arg == "--loops" ||
                arg == "--monkey") {
       if (!value(v)) return fail(arg + " needs a number");

@@ -193,7 +193,7 @@ int run(const CommandLine& cl) {
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
   // What is measured is drawn: every frame, also headless.
-  if (cl.frameCosts) cfg.renderHeadless = true;
+  if (cl.frameCosts || cl.draw) cfg.renderHeadless = true;
 
   // Nobody watches a headless run: links from it are logged, not opened.
   if (cfg.headless) setenv("BRAMBLE_NO_BROWSER", "1", 0);

@@ -61,6 +61,7 @@ class Component {
   bool running_ = false;  // onEnable called and no onDisable since
   bool destroyed_ = false;
   int sequences_ = 0;
+  std::uint32_t frameSlot_ = 0;  // index in the world's frame list while running
 };
 
 // A reference to a component that reads as none once it is destroyed.
