@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayDriver.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -78,6 +80,17 @@ void AutoplayDriver::finish(int code, const std::string& line) {
   if (options_.quit) options_.quit(code);
 }
 
+void AutoplayDriver::beforeFrame(plat::World&) {
+  if (!tapReportDue_) return;
+  tapReportDue_ = false;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gameStartWall_);
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: tap at frame %llu to the first frame of %s at frame %llu: %lld ms of wall time",
+                static_cast<unsigned long long>(gameStartFrame_), lastScene_.c_str(),
+                static_cast<unsigned long long>(world_.time.frameCount - 1), static_cast<long long>(ms.count()));
+  if (options_.print) options_.print(line);
+}
+
 void AutoplayDriver::afterFrame(plat::World&) {
   if (finished_) return;
   ctx_.advance();
@@ -86,7 +99,10 @@ void AutoplayDriver::afterFrame(plat::World&) {
   if (scene != lastScene_) {
     lastScene_ = scene;
     plat::Log::info("Autoplay in scene " + scene);
-    if (inGame_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) leftLobby_ = true;
+    if (inGame_ && !leftLobby_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) {
+      leftLobby_ = true;
+      tapReportDue_ = true;
+    }
     settleFrames_ = kSettleFrames;
     stageId_ = {};
     player_.reset();
@@ -146,10 +162,12 @@ void AutoplayDriver::stepLobby() {
     EGameType g = options_.games[gameIndex_];
     std::uint64_t frames = world_.time.frameCount - gameStartFrame_;
     double seconds = world_.time.time - gameStartTime_;
-    char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time)",
+    // Wall time beside game time: benchmarks take the speed of game frames alone.
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gameStartWall_);
+    char line[200];
+    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time, %lld ms of wall time)",
                   Nuvra::Module::Core::ToString(g).c_str(),
-                  static_cast<unsigned long long>(frames), seconds);
+                  static_cast<unsigned long long>(frames), seconds, static_cast<long long>(wallMs.count()));
     ++gameIndex_;
     if (gameIndex_ >= options_.games.size()) {
       finish(0, line);
@@ -165,6 +183,7 @@ void AutoplayDriver::stepLobby() {
     if (!inGame_) {
       inGame_ = true;
       gameStartFrame_ = tapFrame_;
+      gameStartWall_ = tapWall_;
       gameStartTime_ = tapTime_;
     }
     return;
@@ -189,6 +208,7 @@ void AutoplayDriver::stepLobby() {
   if (!input || !input->enabled()) return;
   ctx_.tap(input->object());
   tapFrame_ = world_.time.frameCount;
+  tapWall_ = std::chrono::steady_clock::now();
   tapTime_ = world_.time.time;
 }
 

@@ -6,11 +6,11 @@
 
 namespace Nuvra::Module::Core {
 
-void CustomSceneManager::LoadScene(const std::string& sceneName, std::function<void()> loadComplete) {
-  startSequence(CLoadScene(sceneName, std::move(loadComplete)));
+void CustomSceneManager::LoadScene(const std::string& sceneName, std::function<void()> loadComplete, bool warmAhead) {
+  startSequence(CLoadScene(sceneName, std::move(loadComplete), warmAhead));
 }
 
-plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<void()> loadComplete) {
+plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<void()> loadComplete, bool warmAhead) {
   co_await plat::nextFrame();
   plat::SceneLoader* loader = plat::SceneLoader::of(world());
   if (!loader) {
@@ -18,6 +18,7 @@ plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<v
     co_return;
   }
   std::shared_ptr<plat::SceneLoadOperation> op = loader->loadAsync(sceneName);
+  op->warmWhileHeld = warmAhead;
   bool isCalledCompleteCallback = false;
   while (true) {
     if (op->isDone()) co_return;

@@ -106,7 +106,7 @@ void GameSceneController::GotoLobby() {
       CustomSceneManager::Instance()->ActivateCurrentLoadedScene();
       Util::Instance()->FadeIn(LOBBY_FADE_TIME, {});
     });
-  });
+  }, true);
 }
 
 void GameSceneController::ResetForTests() { state() = Catalogue{}; }

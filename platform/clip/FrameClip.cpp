@@ -60,6 +60,15 @@ bool FrameClip::showFrame(int frame) {
   return changed;
 }
 
+void FrameClip::decodeAhead(int step) const {
+  const int n = frameCount();
+  if (n <= 1) return;
+  for (int k = 1; k <= 2; ++k) {
+    const int f = ((frame_ + k * step) % n + n) % n;
+    if (const Picture* p = clip_->frames[static_cast<std::size_t>(f)].get()) p->decodeAhead();
+  }
+}
+
 void FrameClip::apply() {
   Sprite* s = sprite();
   if (!s) return;

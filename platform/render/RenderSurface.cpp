@@ -33,9 +33,13 @@ Vec2 RenderSurface::outputSize() const {
 SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
   if (!renderer_ || picture.width() <= 0 || picture.height() <= 0) return nullptr;
   auto it = textures_.find(picture.id());
-  if (it != textures_.end() && it->second.version == picture.version()) return it->second.texture;
+  if (it != textures_.end() && it->second.version == picture.version()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
   if (it == textures_.end()) it = textures_.emplace(picture.id(), TextureEntry{}).first;
   TextureEntry& e = it->second;
+  e.lastUsed = frame_;
   if (e.texture && (e.width != picture.width() || e.height != picture.height())) {
     SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
@@ -57,12 +61,29 @@ SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
   SDL_UpdateTexture(e.texture, nullptr, picture.pixels().data(), picture.width() * 4);
   e.version = picture.version();
   e.picture = picture.weak_from_this();
+  // Held once: the texture from now on; the file gives the pixels back if asked.
+  picture.releasePixels();
   return e.texture;
 }
 
-void RenderSurface::purgeTextures() {
+bool RenderSurface::hasTexture(const Picture& picture) const {
+  auto it = textures_.find(picture.id());
+  return it != textures_.end() && it->second.texture && it->second.version == picture.version();
+}
+
+void RenderSurface::purgeTextures(std::uint64_t idleFrames) {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.picture.expired()) {
+    bool drop = it->second.picture.expired();
+    if (!drop && idleFrames > 0 && frame_ - it->second.lastUsed > idleFrames) {
+      // Not drawn for a while (a stage left behind, an ending that played):
+      // the file can give the pixels back if the picture shows again.
+      auto pic = it->second.picture.lock();
+      if (pic && pic->fromFileSource() && !pic->hasPixels()) {
+        pic->textureDropped();
+        drop = true;
+      }
+    }
+    if (drop) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {

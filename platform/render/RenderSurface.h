@@ -35,8 +35,14 @@ class RenderSurface {
   // The texture for a picture, uploaded on first use and when its version
   // changed. Null when the renderer refuses (logged once).
   SDL_Texture* textureFor(const Picture& picture);
-  // Drops textures of pictures that no longer exist.
-  void purgeTextures();
+  // Whether the picture's texture is uploaded and current.
+  bool hasTexture(const Picture& picture) const;
+  // Drops textures of pictures that no longer exist, and of pictures that can
+  // read their pixels again from a file and were not drawn in the last
+  // idleFrames frames (0: keep those).
+  void purgeTextures(std::uint64_t idleFrames = 0);
+  // Counts frames for purgeTextures; the render system calls it once per drawn frame.
+  void beginFrame() { ++frame_; }
   std::size_t textureCount() const { return textures_.size(); }
 
   // The last drawn frame as RGBA8, top row first.
@@ -57,7 +63,9 @@ class RenderSurface {
     SDL_Texture* texture = nullptr;
     std::uint32_t version = 0;
     int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
   };
+  std::uint64_t frame_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, TextureEntry> textures_;
   bool refusedLogged_ = false;

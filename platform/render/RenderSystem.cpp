@@ -1,5 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/Renderable.h"
 #include "platform/render/SortingGroup.h"
@@ -97,6 +102,14 @@ Camera* RenderSystem::mainCamera() const {
   return best;
 }
 
+void RenderSystem::onSceneUnloaded(World&, SceneId) { sceneUnloaded_ = true; }
+
+void RenderSystem::trimHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void RenderSystem::endOfFrame(World&) {
   if (autoRender) render();
 }
@@ -176,7 +189,66 @@ void RenderSystem::render() {
   stats_.drawn = 0;
   stats_.masked = 0;
   gather();
+  skipped_ = false;
   if (!surface_ || !surface_->renderer()) return;
+  // Without decoding threads, pictures asked for ahead decode a few at a time here.
+  PictureDecoder::instance().pump(kDecodeBudgetMs);
+  if (sceneUnloaded_) {
+    // The old scene's pictures are gone by now: their textures go too, and
+    // the heap gives the freed pages back.
+    sceneUnloaded_ = false;
+    surface_->purgeTextures();
+    trimHeap();
+  }
+  if (skipUnchanged) {
+    // A frame that would draw exactly what the last one drew is not drawn
+    // again (and a window does not present it): a still lobby costs nothing.
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const void* p, std::size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    };
+    Vec2 size = outputSize();
+    mix(&size, sizeof size);
+    for (std::uint32_t i : order_) {
+      const DrawItem& it = list_.entries()[i].item;
+      mix(&it.picture, sizeof it.picture);
+      const std::uint32_t v = it.picture ? it.picture->version() : 0;
+      mix(&v, sizeof v);
+      mix(&it.source, sizeof it.source);
+      mix(&it.transform, sizeof it.transform);
+      mix(&it.size, sizeof it.size);
+      mix(&it.pivot, sizeof it.pivot);
+      mix(&it.color, sizeof it.color);
+      const int flags[6] = {it.flipX, it.flipY, static_cast<int>(it.blend), static_cast<int>(it.space), it.objectLayer,
+                            it.clipped};
+      mix(flags, sizeof flags);
+      if (it.clipped) mix(&it.clip, sizeof it.clip);
+    }
+    for (const Camera* c : cameras_) {
+      const bool on = c->isActiveAndEnabled();
+      mix(&on, sizeof on);
+      const Affine2& m = c->object().localToWorld();
+      mix(&m, sizeof m);
+      const Vec2 half = c->halfExtents();
+      mix(&half, sizeof half);
+      const Rect pr = c->pixelRect(size);
+      mix(&pr, sizeof pr);
+      mix(&c->backgroundColor, sizeof c->backgroundColor);
+      mix(&c->cullingMask, sizeof c->cullingMask);
+      mix(&c->depth, sizeof c->depth);
+    }
+    skipped_ = h == lastFrameHash_;
+    lastFrameHash_ = h;
+    if (skipped_) return;
+  }
+  surface_->beginFrame();
+  // Pictures drawn for the first time this frame decode side by side on the
+  // decoding threads while the ones before them are drawn.
+  for (const auto& e : list_.entries()) {
+    const Picture* p = e.item.picture;
+    if (p && !p->hasPixels()) p->decodeAhead();
+  }
   SDL_Renderer* r = surface_->renderer();
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetViewport(r, nullptr);
@@ -209,7 +281,7 @@ void RenderSystem::render() {
     SDL_RenderSetClipRect(r, nullptr);
   }
   drawItems(screenOrder_, DrawSpace::Screen, nullptr);
-  if (world_.time.frameCount % 120 == 0) surface_->purgeTextures();
+  if (world_.time.frameCount % 120 == 0) surface_->purgeTextures(kTextureIdleFrames);
 }
 
 void RenderSystem::drawItems(const std::vector<std::uint32_t>& order, DrawSpace space, const Camera* cam) {

@@ -43,6 +43,11 @@ class RenderSystem : public WorldSystem {
   // Draws now into the surface (endOfFrame calls it).
   void render();
   bool autoRender = true;
+  // Set (windows): a frame identical to the last drawn one is not drawn;
+  // lastFrameSkipped() says so, and the window then presents nothing new.
+  bool skipUnchanged = false;
+  bool lastFrameSkipped() const { return skipped_; }
+  void redrawNextFrame() { lastFrameHash_ = 0; }
 
   struct Stats {
     std::size_t items = 0;   // items gathered
@@ -52,6 +57,9 @@ class RenderSystem : public WorldSystem {
   const Stats& lastStats() const { return stats_; }
 
   void endOfFrame(World&) override;
+  void onSceneUnloaded(World&, SceneId) override;
+  // Returns freed heap pages to the system (scene changes).
+  static void trimHeap();
 
   // Registration by the components themselves.
   void add(Renderable* r);
@@ -64,6 +72,12 @@ class RenderSystem : public WorldSystem {
   void noteMaskRebuild() { ++stats_.masked; }
 
  private:
+  // Textures of file pictures not drawn for this many frames are let go.
+  static constexpr std::uint64_t kTextureIdleFrames = 90;
+  static constexpr double kDecodeBudgetMs = 8;
+  bool sceneUnloaded_ = false;
+  bool skipped_ = false;
+  std::uint64_t lastFrameHash_ = 0;
   struct Level {
     int layer, order;
     float depth;

@@ -25,6 +25,11 @@ class SceneLoadOperation {
   bool isDone() const { return done_; }
   // Set to let the scene become live; it happens at the start of the next frame.
   bool allowActivation = false;
+  // Set: once its assets are fetched and while activation is held back, they
+  // are made ready ahead (pictures decode on the decoding threads), so the
+  // scene's first frame does not wait for them. For loads behind a small
+  // scene (the lobby); a big one should let go of its pictures first.
+  bool warmWhileHeld = false;
   const std::string& sceneName() const { return name_; }
   SceneId scene() const { return scene_; }
   bool failed() const { return !error_.empty(); }
@@ -44,6 +49,7 @@ class SceneLoadOperation {
   // and kept here until the scene's own fields hold them.
   std::size_t preloadNext_ = 0;
   std::vector<std::shared_ptr<void>> preloaded_;
+  bool warmed_ = false;
 };
 
 // One per world: a world system (activation runs before the frame's onStart
@@ -75,9 +81,10 @@ class SceneLoader : public WorldSystem {
   static std::shared_ptr<const SceneDesc> readScene(const std::string& name, std::atomic<float>* progress = nullptr);
 
   std::size_t pendingCount() const { return pending_.size(); }
-  // Assets fetched per frame before a load reports itself ready (pictures are
-  // decoded on the main thread, so spread over frames).
-  std::size_t preloadsPerFrame = 4;
+  // Assets fetched per frame before a load reports itself ready. A picture is
+  // only opened for its size here; it decodes when first drawn, after the old
+  // scene has let go of its own.
+  std::size_t preloadsPerFrame = 16;
 
   // A failed background load throws its SceneError from here, on the main
   // thread, out of World::step: a broken scene stops the app with its message.

@@ -233,9 +233,11 @@ void Bramblecove_Lobby::PlayContent(EGameType gameName) {
   Loading::AddLoadingId(LOADING_ID);
   SetTouchEnability(false);
   plat::Ref<Bramblecove_Lobby> self(this);
-  CustomSceneManager::Instance()->LoadScene(first, [self, gameName] {
-    if (self) self->OnContentLoaded(gameName);
-  });
+  CustomSceneManager::Instance()->LoadScene(
+      first, [self, gameName] {
+        if (self) self->OnContentLoaded(gameName);
+      },
+      true);
 }
 
 void Bramblecove_Lobby::OnContentLoaded(EGameType game) {

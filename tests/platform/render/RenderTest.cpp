@@ -8,6 +8,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
@@ -471,6 +472,75 @@ TEST_F(PictureFilesTest, OversizedPicturesAreRefusedBeforeDecoding) {
   h.log().lines.clear();
   EXPECT_TRUE(Resources::load<Picture>("Art/wide")->isPlaceholder);
   EXPECT_TRUE(h.log().contains("too large"));
+}
+
+TEST_F(PictureFilesTest, DrawnFilePictureIsHeldOnceAndReadsBackFromItsFile) {
+  // 400 x 200 at 100 px/unit: 4 x 2 units, red left, blue right.
+  auto src = halves(400, 200, kRed, kBlue);
+  ASSERT_TRUE(stbi_write_png((dir / "Art/pair.png").string().c_str(), 400, 200, 4, src->pixels().data(), 400 * 4));
+  Sprite* s = world().createObject("s")->add<Sprite>();
+  s->setPicture("Art/pair");
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({-1, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({1, 0}), kBlue));
+  const Picture* pic = s->picture().get();
+  EXPECT_FALSE(pic->hasPixels());  // the texture holds it now
+  EXPECT_TRUE(colourIs(pic->pixel(390, 100), kBlue));  // read again from the file
+
+  // Hidden long enough for its texture to go, then shown again.
+  s->object().setActive(false);
+  h.stepFrames(400);
+  s->object().setActive(true);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({-1, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({1, 0}), kBlue));
+}
+
+TEST_F(PictureFilesTest, PictureThatBreaksAfterItsSizeWasReadDrawsMagentaAtThatSize) {
+  auto src = solid(40, 20, kGreen);
+  ASSERT_TRUE(stbi_write_png((dir / "Art/cut.png").string().c_str(), 40, 20, 4, src->pixels().data(), 40 * 4));
+  auto pic = Resources::load<Picture>("Art/cut");
+  std::string bytes = Resources::readFile(dir / "Art/cut.png");
+  write("Art/cut.png", bytes.substr(0, 40));  // header intact, pixels gone
+  h.log().lines.clear();
+  EXPECT_EQ(pic->width(), 40);
+  EXPECT_TRUE(colourIs(pic->pixel(3, 3), Color{1, 0, 1}));
+  EXPECT_EQ(pic->pixels().size(), 40u * 20 * 4);
+  EXPECT_EQ(h.log().errorCount(), 1u);
+  EXPECT_TRUE(h.log().contains("Art/cut"));
+}
+
+TEST(PictureDecoderTest, ThreadsOrNoneDecodeTheSamePixels) {
+  auto dir = std::filesystem::temp_directory_path() / ("bramble_decode_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::uint8_t> px(64 * 48 * 4);
+    for (std::size_t k = 0; k < px.size(); ++k) px[k] = static_cast<std::uint8_t>((k * 7 + i * 31) & 0xff);
+    files.push_back(dir / ("p" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(stbi_write_png(files.back().string().c_str(), 64, 48, 4, px.data(), 64 * 4));
+  }
+  PictureDecoder& d = PictureDecoder::instance();
+  const int before = d.threads();
+  std::vector<std::vector<std::uint8_t>> results[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    d.setThreads(pass == 0 ? 0 : 3);
+    std::vector<std::shared_ptr<PictureDecoder::Job>> jobs;
+    for (const auto& f : files) jobs.push_back(d.submit(f, f.filename().string()));
+    if (pass == 0) {
+      d.pump(1e6);  // no threads: the main loop works the queue off
+      EXPECT_EQ(d.queued(), 0u);
+    }
+    for (auto& j : jobs) {
+      d.finish(*j);
+      EXPECT_TRUE(j->error.empty()) << j->error;
+      EXPECT_EQ(j->width, 64);
+      results[pass].push_back(j->rgba);
+    }
+  }
+  d.setThreads(before);
+  EXPECT_EQ(results[0], results[1]);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(PictureFilesTest, ScreenshotIsAPngOfTheFrame) {
