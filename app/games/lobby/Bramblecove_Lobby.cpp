@@ -233,11 +233,9 @@ void Bramblecove_Lobby::PlayContent(EGameType gameName) {
   Loading::AddLoadingId(LOADING_ID);
   SetTouchEnability(false);
   plat::Ref<Bramblecove_Lobby> self(this);
-  CustomSceneManager::Instance()->LoadScene(
-      first, [self, gameName] {
-        if (self) self->OnContentLoaded(gameName);
-      },
-      true);
+  CustomSceneManager::Instance()->LoadScene(first, [self, gameName] {
+    if (self) self->OnContentLoaded(gameName);
+  });
 }
 
 void Bramblecove_Lobby::OnContentLoaded(EGameType game) {
