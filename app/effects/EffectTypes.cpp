@@ -3,11 +3,13 @@
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Drag.h"
+#include "app/effects/Effect_Praise.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "app/effects/Guide_Cut.h"
 #include "app/effects/Guide_HandClick.h"
 #include "app/effects/Guide_HandDrag.h"
 #include "app/effects/Guide_HandRub.h"
+#include "app/effects/IdleHandGuide.h"
 #include "app/effects/RenderObject.h"
 #include "app/effects/SimpleSwfAnimationSwitcher.h"
 #include "app/effects/SwfFrameEvents.h"
@@ -29,6 +31,11 @@ void RegisterEffectTypes(plat::TypeRegistry& r) {
       .field("effectSprites", &Effect_Click::effectSprites)
       .field("effAudClip", &Effect_Click::effAudClip)
       .method("Play", &Effect_Click::Play);
+  r.component<Effect_Praise>("Effect_Praise")
+      .field("korSprite", &Effect_Praise::korSprite)
+      .field("engSprite", &Effect_Praise::engSprite)
+      .field("korClip", &Effect_Praise::korClip)
+      .field("engClip", &Effect_Praise::engClip);
   r.component<Effect_Drag>("Effect_Drag").field("_curSprite", &Effect_Drag::_curSprite);
 
   r.component<Guide>("Guide").field("loopOnAwake", &Guide::loopOnAwake).field("awakeDelay", &Guide::awakeDelay);
@@ -70,6 +77,20 @@ void RegisterEffectTypes(plat::TypeRegistry& r) {
       .field("moveEndDelay", &Guide_Cut::moveEndDelay)
       .method("Play", &Guide_Cut::Play)
       .method("PlayLoop", &Guide_Cut::PlayLoop);
+
+  r.enumeration<IdleHandGuide::EGesture>("EHandGesture", {{"Tap", IdleHandGuide::EGesture::Tap},
+                                                                     {"Steer", IdleHandGuide::EGesture::Steer}});
+  r.component<IdleHandGuide>("IdleHandGuide")
+      .field("hand", &IdleHandGuide::hand)
+      .field("target", &IdleHandGuide::target)
+      .field("targetParent", &IdleHandGuide::targetParent)
+      .field("offset", &IdleHandGuide::offset)
+      .field("fingertip", &IdleHandGuide::fingertip)
+      .field("gesture", &IdleHandGuide::gesture)
+      .field("steerDistance", &IdleHandGuide::steerDistance)
+      .field("idleTime", &IdleHandGuide::idleTime)
+      .field("againTime", &IdleHandGuide::againTime)
+      .field("tapTime", &IdleHandGuide::tapTime);
 
   r.component<SwfSimpleAnimation>("SwfSimpleAnimation")
       .field("animName", &SwfSimpleAnimation::animName)

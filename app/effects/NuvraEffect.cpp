@@ -5,9 +5,11 @@
 #include "app/core/CameraController.h"
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
+#include "app/effects/Effect_Praise.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Instantiate.h"
 
 namespace Nuvra {
@@ -63,6 +65,7 @@ void NuvraEffect::onCreate() {
   effDrag = plat::Resources::load<plat::Template>(DRAG_TEMPLATE);
   effBling = plat::Resources::load<plat::Template>(BLING_TEMPLATE);
   effTwinkle = plat::Resources::load<plat::Template>(TWINKLE_TEMPLATE);
+  effPraise = plat::Resources::load<plat::Template>(PRAISE_TEMPLATE);
   object().setLocalScale({1, 1, 1});
 }
 
@@ -87,6 +90,14 @@ Effect_Twinkle* NuvraEffect::ShowTwinkleOnScreen() {
 
 Effect_Click* NuvraEffect::ShowEffect(plat::Vec2 position) {
   Effect_Click* e = copyOf<Effect_Click>(effClick, position, CLICK_TEMPLATE);
+  if (e) e->Play();
+  return e;
+}
+
+Effect_Praise* NuvraEffect::ShowPraise() {
+  plat::Vec2 at{0, 0};
+  if (plat::Camera* cam = plat::Camera::main()) at = cam->object().position().xy();
+  Effect_Praise* e = copyOf<Effect_Praise>(effPraise, at, PRAISE_TEMPLATE);
   if (e) e->Play();
   return e;
 }

@@ -9,6 +9,7 @@ namespace Nuvra {
 class Effect_Bling;
 class Effect_Twinkle;
 class Effect_Click;
+class Effect_Praise;
 
 // The games' one entry point to the reward and touch effects. Keeps the four
 // effect templates, loaded once by name, and plays a fresh copy of one in the
@@ -20,6 +21,7 @@ class NuvraEffect : public Nuvra::Module::Core::PersistentSingleton<NuvraEffect>
   static constexpr const char* DRAG_TEMPLATE = "Effect_Drag";
   static constexpr const char* BLING_TEMPLATE = "Effect_Bling";
   static constexpr const char* TWINKLE_TEMPLATE = "Effect_Twinkle";
+  static constexpr const char* PRAISE_TEMPLATE = "Effect_Praise";
   static constexpr float SCREEN_TWINKLE_FILL = 0.96f;
 
   // Found or created in the current world (tests make many worlds).
@@ -31,6 +33,7 @@ class NuvraEffect : public Nuvra::Module::Core::PersistentSingleton<NuvraEffect>
   plat::Asset<plat::Template> effDrag;
   plat::Asset<plat::Template> effBling;
   plat::Asset<plat::Template> effTwinkle;
+  plat::Asset<plat::Template> effPraise;
 
   // Positions are world points; pass an object's `position().xy()`.
   // Games pass distance 1.2, scale 1.7, delay 0, count 1 (nine sparkles).
@@ -40,6 +43,8 @@ class NuvraEffect : public Nuvra::Module::Core::PersistentSingleton<NuvraEffect>
   // Over 0.96 × the camera's visible world size, centred on the origin.
   Effect_Twinkle* ShowTwinkleOnScreen();
   Effect_Click* ShowEffect(plat::Vec2 position);
+  // The spoken, pictured praise that closes a stage, in the middle of the camera's view.
+  Effect_Praise* ShowPraise();
 
  protected:
   void onCreate() override;

@@ -7,6 +7,7 @@
 #include "app/input/CustomUIButton.h"
 #include "app/input/DragController.h"
 #include "app/input/DragItem.h"
+#include "app/input/RefusedTapFeedback.h"
 #include "app/input/UserInput.h"
 #include "app/input/UserInput_Continuous.h"
 #include "platform/core/World.h"
@@ -23,6 +24,7 @@ void RegisterInputTypes(plat::TypeRegistry& r) {
       .field("rotation", &TransformData::rotation)
       .field("scale", &TransformData::scale);
 
+  r.component<RefusedTapFeedback>("RefusedTapFeedback").field("disabledSprite", &RefusedTapFeedback::disabledSprite);
   r.component<UserInput>("UserInput")
       .field("isBlock", &UserInput::isBlock)
       .field("onPressed", &UserInput::authorPressed)

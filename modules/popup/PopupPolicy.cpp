@@ -5,6 +5,7 @@
 #include "app/core/GameSceneController.h"
 #include "app/core/PrefKeys.h"
 #include "app/core/ShellPorts.h"
+#include "app/input/RefusedTapFeedback.h"
 #include "modules/native/INativeMessageBridge.h"
 #include "modules/native/NativeManager.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UITweens.h"
 
 namespace Nuvra::Module::Popup {
 
@@ -45,7 +47,26 @@ void PopupPolicy::onStart() {
   wire(btnOk, [self] {
     if (self) self->OnButtonOk();
   });
-  if (plat::Button* ok = btnOk.get()) ok->interactable = false;
+  if (plat::Button* ok = btnOk.get()) {
+    ok->interactable = false;
+    if (auto* hint = ok->object().get<Core::RefusedTapFeedback>()) {
+      refusedFrom_ = hint->id();
+      refusedToken_ = hint->onRefusedTap.add([self] {
+        if (self) self->ShowWhatIsMissing();
+      });
+    }
+  }
+}
+
+// A tap on the switched-off confirm button: the switches still off pulse.
+void PopupPolicy::ShowWhatIsMissing() {
+  for (const plat::Ref<plat::Toggle>* t : {&service, &policy}) {
+    plat::Toggle* toggle = t->get();
+    if (!toggle || toggle->isOn()) continue;
+    plat::SceneObject* o = &toggle->object();
+    plat::killTweens(o, true);
+    plat::punchScale(o, {0.25f, 0.25f, 0}, 0.5f, 4, 1).tag(o);
+  }
 }
 
 void PopupPolicy::onDestroy() {
@@ -53,6 +74,8 @@ void PopupPolicy::onDestroy() {
     if (auto* t = static_cast<plat::Toggle*>(world().get(id))) t->onValueChanged.remove(token);
   for (auto& [id, token] : buttonTokens_)
     if (auto* b = static_cast<plat::Button*>(world().get(id))) b->onClick.remove(token);
+  if (auto* hint = static_cast<Core::RefusedTapFeedback*>(world().get(refusedFrom_)))
+    hint->onRefusedTap.remove(refusedToken_);
   toggleTokens_.clear();
   buttonTokens_.clear();
 }

@@ -37,7 +37,10 @@ class PopupPolicy : public plat::Component {
   void SetOkInteractable();
   int _toggleOnCount = 0;
   bool _clicked = false;
+  void ShowWhatIsMissing();
   std::vector<std::pair<plat::ComponentId, plat::EventToken>> toggleTokens_, buttonTokens_;
+  plat::ComponentId refusedFrom_{};
+  plat::EventToken refusedToken_ = 0;
 };
 
 }  // namespace Nuvra::Module::Popup

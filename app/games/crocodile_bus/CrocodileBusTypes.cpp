@@ -40,6 +40,7 @@ void RegisterCrocodileBusTypes(plat::TypeRegistry& r) {
       .field("batGenPositionParent", &CrocodileBus_Bat::batGenPositionParent)
       .field("slider", &CrocodileBus_Bat::slider)
       .field("partialDarkObj", &CrocodileBus_Bat::partialDarkObj)
+      .field("gatherLightSprite", &CrocodileBus_Bat::gatherLightSprite)
       .method("SuccessGame", &CrocodileBus_Bat::SuccessGame);
   auto fish = r.component<CrocodileBus_Fish>("CrocodileBus_Fish");
   CatchFields(fish, "fishGenRange");

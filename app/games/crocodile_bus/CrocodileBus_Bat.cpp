@@ -7,6 +7,7 @@
 #include "app/audio/AudioController.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/core/Util.h"
+#include "app/effects/EffectSprites.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimator.h"
@@ -17,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -187,6 +189,7 @@ plat::Task CrocodileBus_Bat::CSuccess() {
     dark->setAlpha(0);
     plat::fade(dark, DARKNESS, 2);
   }
+  GatherLights(4.5f);
   SwfSimpleAnimator* croc = crocodile.get();
   if (croc) {
     plat::Vec3 s = croc->object().localScale();
@@ -208,6 +211,7 @@ plat::Task CrocodileBus_Bat::CSuccess() {
 
   co_await plat::seconds(2);
   Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
+  Nuvra::NuvraEffect::Instance()->ShowPraise();
   if (croc) {
     plat::SceneObject* c = &croc->object();
     plat::killTweens(c);
@@ -216,6 +220,42 @@ plat::Task CrocodileBus_Bat::CSuccess() {
 
   co_await plat::seconds(5);
   Complete();
+}
+
+void CrocodileBus_Bat::GatherLights(float during) {
+  if (!gatherLightSprite) return;
+  SwfSimpleAnimator* croc = crocodile.get();
+  const plat::Vec3 to = croc ? croc->object().position() : object().position();
+  plat::Vec2 half{8.9f, 5};
+  if (plat::Camera* cam = plat::Camera::main()) half = cam->halfExtents();
+  const plat::Vec3 centre = plat::Camera::main() ? plat::Camera::main()->object().position() : plat::Vec3{};
+  // Above the darkness, so the lights are what the child watches.
+  const float flight = 1.6f;
+  const float gap = (during - flight) / GATHER_LIGHT_COUNT;
+  for (int i = 0; i < GATHER_LIGHT_COUNT; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / GATHER_LIGHT_COUNT + plat::Random::range(-0.2f, 0.2f);
+    const plat::Vec3 from{centre.x + std::cos(angle) * half.x * 1.05f, centre.y + std::sin(angle) * half.y * 1.05f, 0};
+    plat::Sprite* light = Nuvra::MakeSpriteObject(object(), "GatherLight", gatherLightSprite, from);
+    light->setSortingLayer(DARK_LAYER);
+    light->sortingOrder = DARK_ORDER + 1;
+    light->color.a = 0;
+    plat::SceneObject* l = &light->object();
+    const float size = plat::Random::range(0.7f, 1.1f);
+    l->setLocalScale({size, size, 1});
+    plat::ObjectRef ref(l);
+    plat::sequence()
+        .appendInterval(gap * static_cast<float>(i))
+        .append(Nuvra::FadeSprite(light, 1, 0.3f))
+        .append(plat::moveTo(l, {to.x, to.y, 0}, flight).ease(plat::Ease::InQuad))
+        .appendCallback([ref] {
+          if (plat::SceneObject* x = ref.get()) {
+            if (Nuvra::NuvraEffect* fx = Nuvra::NuvraEffect::Instance())
+              fx->ShowBling(x->position().xy(), 0.6f, 0.8f, 0, 0.5f);
+            if (!x->isDestroying()) x->world().destroy(x);
+          }
+        })
+        .link(l);
+  }
 }
 
 void CrocodileBus_Bat::Unsubscribe() {

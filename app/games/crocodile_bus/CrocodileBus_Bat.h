@@ -6,6 +6,8 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
+#include "platform/render/Picture.h"
+#include "platform/scene/Resources.h"
 
 namespace plat {
 class Image;
@@ -45,6 +47,10 @@ class CrocodileBus_Bat : public Nuvra::Module::Core::GameBase {
   plat::ObjectRef batGenPositionParent;
   plat::Ref<Saporina::SmoothSlider> slider;
   plat::Ref<plat::Sprite> partialDarkObj;
+  // While the place darkens after the last bat, lights of this picture float in
+  // from all round the screen and gather on the crocodile; none without it.
+  plat::Asset<plat::Picture> gatherLightSprite;
+  static constexpr int GATHER_LIGHT_COUNT = 18;
 
   int curBatCount = 0;
   bool crocodileMoveRight = true;
@@ -66,6 +72,7 @@ class CrocodileBus_Bat : public Nuvra::Module::Core::GameBase {
   void OnBatCreated(Nuvra::Module::Core::InteractableObject* bat);
   void OnBatTouched(Nuvra::Module::Core::InteractableObject* bat);
   void Unsubscribe();
+  void GatherLights(float during);
   plat::Task CStart();
   plat::Task CSuccess();
 

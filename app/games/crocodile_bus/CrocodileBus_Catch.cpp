@@ -165,6 +165,7 @@ void CrocodileBus_Catch::SuccessGame() {
     spawner->DestroyAllWithFade(FADE_OUT_TIME);
   }
   Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
+  Nuvra::NuvraEffect::Instance()->ShowPraise();
   startSequence(CComplete());
 }
 

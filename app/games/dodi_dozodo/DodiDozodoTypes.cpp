@@ -55,6 +55,8 @@ void RegisterDodiDozodoTypes(plat::TypeRegistry& r) {
       .field("lineBackImgs", &R::lineBackImgs)
       .field("perfectTxtSpr", &R::perfectTxtSpr)
       .field("niceTxtSpr", &R::niceTxtSpr)
+      .field("perfectTxtSprKorean", &R::perfectTxtSprKorean)
+      .field("niceTxtSprKorean", &R::niceTxtSprKorean)
       .field("txtRender", &R::txtRender)
       .field("perfectEffectTemplate", &R::perfectEffectTemplate)
       .field("goodEffectTemplate", &R::goodEffectTemplate)

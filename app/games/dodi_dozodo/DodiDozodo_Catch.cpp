@@ -178,7 +178,10 @@ void DodiDozodo_Catch::SuccessGame() {
   if (InteractableObjectController* c = interactableController.get()) c->DestroyAllWithFade(1);
   for (plat::SequenceRef& s : volleys_) s.stop();
   volleys_.clear();
-  if (Nuvra::NuvraEffect* fx = Nuvra::NuvraEffect::Instance()) fx->ShowTwinkleOnScreen();
+  if (Nuvra::NuvraEffect* fx = Nuvra::NuvraEffect::Instance()) {
+    fx->ShowTwinkleOnScreen();
+    fx->ShowPraise();
+  }
   plat::Ref<DodiDozodo_Catch> self(this);
   plat::delayedCall(COMPLETE_DELAY, [self] {
     if (self && !self->IsComplete()) self->Complete();

@@ -4,6 +4,7 @@
 
 #include "app/audio/AudioController.h"
 #include "app/audio/SoundManager.h"
+#include "app/core/GameManager.h"
 #include "app/core/Timer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Popup_Score.h"
@@ -199,8 +200,12 @@ void DodiDozodo_RhythmGame::OnNoteStateChanged(plat::SceneObject* note, ESuccess
     case ESuccessType::Miss: ShowEffect(missEffectTemplate, at); break;
     case ESuccessType::None: break;
   }
-  if (state == ESuccessType::Perfect) ShowJudgementText(perfectTxtSpr);
-  else if (state == ESuccessType::Good) ShowJudgementText(niceTxtSpr);
+  const bool korean = GameManager::Language() == ELanguage::Korean;
+  auto pick = [korean](const plat::Asset<plat::Picture>& english, const plat::Asset<plat::Picture>& kor) {
+    return korean && kor ? kor : english;
+  };
+  if (state == ESuccessType::Perfect) ShowJudgementText(pick(perfectTxtSpr, perfectTxtSprKorean));
+  else if (state == ESuccessType::Good) ShowJudgementText(pick(niceTxtSpr, niceTxtSprKorean));
   if (state == ESuccessType::Perfect || state == ESuccessType::Good) ++successCount;
 }
 

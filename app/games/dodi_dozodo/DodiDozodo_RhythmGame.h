@@ -34,6 +34,9 @@ class DodiDozodo_RhythmGame : public Nuvra::Module::Core::GameBase {
   std::vector<plat::Ref<plat::Sprite>> lineBackImgs;
   plat::Asset<plat::Picture> perfectTxtSpr;
   plat::Asset<plat::Picture> niceTxtSpr;
+  // The same texts in Korean; without them the Korean build shows the two above.
+  plat::Asset<plat::Picture> perfectTxtSprKorean;
+  plat::Asset<plat::Picture> niceTxtSprKorean;
   plat::Ref<plat::Sprite> txtRender;
   plat::ObjectRef perfectEffectTemplate;
   plat::ObjectRef goodEffectTemplate;

@@ -207,7 +207,10 @@ void LesserPanda_Fish::SuccessGame() {
   ended_ = true;
   playing_ = false;
   if (auto* c = interactableController.get()) c->Stop();
-  if (auto* fx = Nuvra::NuvraEffect::Instance()) fx->ShowTwinkleOnScreen();
+  if (auto* fx = Nuvra::NuvraEffect::Instance()) {
+    fx->ShowTwinkleOnScreen();
+    fx->ShowPraise();
+  }
   if (auto* ui = timerUI.get()) Core::NuvraExtensionMethod::FadeChildren(ui->object(), 0, 0.5f);
   plat::Ref<LesserPanda_Fish> self(this);
   plat::delayedCall(COMPLETE_DELAY, [self] {

@@ -356,7 +356,10 @@ void VuravuHouse::SuccessGame() {
   for (std::size_t i = 0; i < characters.size(); ++i)
     if (UserInput* in = TouchAreaOf(static_cast<int>(i))) in->setEnabled(false);
   HideGuides();
-  if (Nuvra::NuvraEffect* fx = Nuvra::NuvraEffect::Instance()) fx->ShowTwinkleOnScreen();
+  if (Nuvra::NuvraEffect* fx = Nuvra::NuvraEffect::Instance()) {
+    fx->ShowTwinkleOnScreen();
+    fx->ShowPraise();
+  }
   startSequence(CComplete());
 }
 

@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "app/core/CameraController.h"
+#include "app/core/GameManager.h"
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Drag.h"
+#include "app/effects/Effect_Praise.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "platform/audio/AudioClipKind.h"
 #include "platform/clip/ClipAsset.h"
@@ -300,12 +302,46 @@ TEST_F(ShippedEffectsTest, ManagerKeepsTheFourTemplatesAndPlaysCopiesOfThem) {
   for (const auto& line : h.log().lines) EXPECT_NE(line.level, plat::LogLevel::Error) << line.text;
 }
 
+TEST_F(ShippedEffectsTest, PraiseSaysAndShowsItInTheChosenLanguageAboveTheTwinklesThenGoes) {
+  using Nuvra::Module::Core::ELanguage;
+  using Nuvra::Module::Core::GameManager;
+  struct Case {
+    ELanguage lang;
+    const char* picture;
+    const char* voice;
+  };
+  for (const Case& c : {Case{ELanguage::Korean, "Art/Effects/praise_ko", "Sound/Voice/Common/ko/great"},
+                        Case{ELanguage::English, "Art/Effects/praise_en", "Sound/Voice/Common/en/great"}}) {
+    SCOPED_TRACE(c.picture);
+    GameManager::Instance()->SetLanguage(c.lang);
+    Effect_Praise* p = NuvraEffect::Instance()->ShowPraise();
+    ASSERT_NE(p, nullptr);
+    plat::ObjectRef effect(&p->object());
+    plat::SceneObject* ribbon = p->object().find("Praise");
+    ASSERT_NE(ribbon, nullptr);
+    auto* s = ribbon->get<plat::Sprite>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->picture().name(), c.picture);
+    EXPECT_GT(s->picture()->width(), 0);
+    EXPECT_EQ(audio.playCount(c.voice), 1u);
+    EXPECT_EQ(s->sortingLayerName(), "WorldUI");
+    EXPECT_GT(s->sortingOrder, 10000) << "above the screen's twinkles";
+    h.stepSeconds(0.5f);
+    EXPECT_NEAR(ribbon->localScale().x, 1, 1e-3) << "popped in";
+    EXPECT_GT(s->color.a, 0.99f) << "there to be seen";
+    for (int i = 0; i < 300 && effect; ++i) h.stepSeconds(0.1f);
+    EXPECT_FALSE(effect) << "the effect goes once faded";
+  }
+  for (const auto& line : h.log().lines) EXPECT_NE(line.level, plat::LogLevel::Error) << line.text;
+}
+
 TEST_F(ShippedEffectsTest, MissingTemplatesShowNothingAndDoNotStopTheGame) {
   plat::Resources::setRoots({std::filesystem::temp_directory_path() / "bramble-no-content"});
   NuvraEffect* fx = NuvraEffect::Instance();
   EXPECT_EQ(fx->ShowBling({0, 0}, 1.2f, 1.7f, 0, 1), nullptr);
   EXPECT_EQ(fx->ShowTwinkleOnScreen(), nullptr);
   EXPECT_EQ(fx->ShowEffect({0, 0}), nullptr);
+  EXPECT_EQ(fx->ShowPraise(), nullptr);
   EXPECT_TRUE(h.log().contains("Effect_Bling"));
 }
 

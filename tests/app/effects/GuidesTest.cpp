@@ -6,6 +6,10 @@
 #include "app/effects/Guide_HandClick.h"
 #include "app/effects/Guide_HandDrag.h"
 #include "app/effects/Guide_HandRub.h"
+#include "app/effects/IdleHandGuide.h"
+#include "platform/input/PointerInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Sprite.h"
 #include "tests/app/effects/EffectTestKit.h"
 
 using namespace Nuvra::Module::Core;
@@ -227,3 +231,84 @@ TEST_F(GuidesTest, DestroyingAGuideStopsItsSequenceWhereItStands) {
 }
 
 }  // namespace
+
+namespace idle_hand {
+
+using Nuvra::IdleHandGuide;
+
+class IdleHandGuideTest : public effects_test::EffectTest {
+ protected:
+  plat::SceneObject* stage = world().createInactiveObject("Stage");
+  plat::SceneObject* hand = world().createObject("Hand", stage);
+  plat::SceneObject* spawner = world().createObject("Spawner", stage);
+  IdleHandGuide* guide = stage->add<IdleHandGuide>();
+
+  IdleHandGuideTest() {
+    // The size of the shipped hand: 200 × 240 pixels, 2 × 2.4 units.
+    hand->add<plat::Sprite>()->setPicture(plat::Asset<plat::Picture>{
+        std::make_shared<plat::Picture>(200, 240, std::vector<std::uint8_t>(200 * 240 * 4, 200)), "hand"});
+    guide->hand = hand;
+    guide->targetParent = spawner;
+  }
+  // Something to tap comes out of the spawner, as bats and fish do.
+  plat::SceneObject* spawn(plat::Vec3 at) {
+    plat::SceneObject* o = world().createInactiveObject("Item", spawner);
+    o->setPosition(at);
+    o->add<plat::CircleCollider>();
+    o->setActive(true);
+    return o;
+  }
+  void press() {
+    auto& in = plat::PointerInput::instance();
+    in.touchDown(1, {10, 10});
+    in.touchUp(1, {10, 10});
+  }
+  void stepUntilShown() {
+    for (int i = 0; i < 200 && !guide->IsShowing(); ++i) h.stepSeconds(0.1f);
+  }
+};
+
+TEST_F(IdleHandGuideTest, AfterIdleSecondsTheHandPointsBesideWhatThereIsToTapAndAPressHidesIt) {
+  stage->setActive(true);
+  h.stepSeconds(guide->idleTime + 1);
+  EXPECT_FALSE(hand->activeSelf()) << "nothing to point at yet";
+
+  plat::SceneObject* bat = spawn({2, 1, 0});
+  stepUntilShown();
+  ASSERT_TRUE(hand->activeSelf());
+  // The fingertip rests beside the target; the hand's picture leaves its middle free.
+  const plat::Vec3 tip = hand->position() + plat::Vec3{guide->fingertip.x * hand->localScale().x,
+                                                       guide->fingertip.y * hand->localScale().y, 0};
+  EXPECT_NEAR(tip.x, 2 + guide->offset.x, 0.02f);
+  EXPECT_NEAR(tip.y, 1 + guide->offset.y, 0.02f);
+  EXPECT_FALSE(hand->get<plat::Sprite>()->worldBounds().contains({2, 1})) << "the hand does not cover the target";
+
+  // It follows a target that moves.
+  bat->setPosition({-1, 0, 0});
+  h.stepFrames(2);
+  EXPECT_LT(hand->position().x, 0.5f);
+
+  press();
+  h.stepFrames(1);
+  EXPECT_FALSE(hand->activeSelf()) << "a press hides it";
+  stepUntilShown();
+  EXPECT_TRUE(hand->activeSelf()) << "and it comes back when the child stops again";
+
+  world().destroy(bat);
+  h.stepFrames(2);
+  EXPECT_FALSE(hand->activeSelf()) << "nothing left to point at";
+}
+
+TEST_F(IdleHandGuideTest, TheHandGoesWithItsStage) {
+  spawn({0, 0, 0});
+  stage->setActive(true);
+  stepUntilShown();
+  ASSERT_TRUE(hand->activeSelf());
+  stage->setActive(false);
+  EXPECT_FALSE(hand->activeSelf());
+  stage->setActive(true);
+  h.stepFrames(1);
+  EXPECT_FALSE(hand->activeSelf()) << "a stage that starts again waits for idleness again";
+}
+
+}  // namespace idle_hand

@@ -1,10 +1,13 @@
 // The first scene and the consent screen as shipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/core/PrefKeys.h"
 #include "modules/popup/IntroVideo.h"
 #include "modules/popup/PopupPolicy.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "tests/app/lobby/LobbyFixture.h"
 
@@ -60,6 +63,31 @@ TEST_F(PolicyTest, ConfirmWorksOnlyWhileBothTogglesAreOn) {
     if (s.toggle) tapOn(*s.toggle);
     EXPECT_EQ(p->btnOk->isInteractable(), s.okAfter) << "count " << p->ToggleOnCount();
   }
+}
+
+TEST_F(PolicyTest, AnInertConfirmLooksOffAndATapOnItShowsTheSwitchStillOff) {
+  Popup::PopupPolicy* p = open();
+  ASSERT_NE(p, nullptr);
+  plat::SceneObject& ok = p->btnOk->object();
+  auto* face = ok.get<plat::Image>();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->picture.name(), "Art/UI/button_grey_wide");
+
+  tapOn(p->service->object());
+  const plat::Vec3 rest = ok.localPosition();
+  tapOn(ok);
+  h.stepSeconds(0.1f);
+  EXPECT_NE(ok.localPosition().x, rest.x) << "the button wiggles";
+  EXPECT_GT(std::fabs(p->policy->object().localScale().x - 1), 0.01f) << "the switch still off pulses";
+  EXPECT_NEAR(p->service->object().localScale().x, 1, 1e-4) << "the one already on stays still";
+  auto away = [&] { return std::fabs(ok.localPosition().x - rest.x) > 1e-3f; };
+  for (int i = 0; i < 50 && away(); ++i) h.stepSeconds(0.1f);
+  EXPECT_FALSE(away()) << "and comes back to its place";
+  EXPECT_EQ(storedConsent(), 0);
+
+  tapOn(p->policy->object());
+  h.stepFrames(1);
+  EXPECT_EQ(face->picture.name(), "Art/UI/button_yes_wide") << "on again once both switches are";
 }
 
 TEST_F(PolicyTest, ConfirmStoresTheConsentOnceAndLoadsTheLobbyOnce) {
