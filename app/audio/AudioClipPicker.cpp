@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/audio/SoundExtensionMethod.h"
-#include "app/core/GameManager.h"
+#include "app/core/ParentSettings.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "platform/core/Log.h"
 
@@ -19,7 +19,8 @@ AudioClip PickRandomClip(const std::vector<AudioClipAsset>& clips, const char* w
 
 AudioClip PickClipByLanguage(const std::vector<AudioClipAsset>& korean, const std::vector<AudioClipAsset>& english,
                              const char* who) {
-  if (GameManager::Language() == ELanguage::English && !english.empty()) return PickRandomClip(english, who);
+  // Voices follow the parents' voice choice, which may differ from the text's language.
+  if (ParentSettings::VoiceLanguage() == ELanguage::English && !english.empty()) return PickRandomClip(english, who);
   return PickRandomClip(korean, who);
 }
 

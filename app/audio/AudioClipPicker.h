@@ -24,7 +24,7 @@ class PickAudioClipRandom : public AudioClipPicker {
   AudioClip GetAudioClip() override;
 };
 
-// English clips when English is selected and there are any, else the Korean ones.
+// English clips when voices are in English (ParentSettings::VoiceLanguage) and there are any, else the Korean ones.
 class PickAudioClipRandomByLanguage : public AudioClipPicker {
  public:
   std::vector<AudioClipAsset> korClips;
@@ -43,7 +43,7 @@ struct AudioBundle {
 // A random clip of the list; for an empty list one error line naming `who`
 // and a clip of none.
 AudioClip PickRandomClip(const std::vector<AudioClipAsset>& clips, const char* who);
-// English list when English is selected and it is not empty, else the first.
+// English list when voices are in English and it is not empty, else the first.
 AudioClip PickClipByLanguage(const std::vector<AudioClipAsset>& korean, const std::vector<AudioClipAsset>& english,
                              const char* who);
 

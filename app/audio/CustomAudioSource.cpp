@@ -71,7 +71,7 @@ void CustomAudioSource::SetClip(AudioClip clip) {
 
 void CustomAudioSource::DestroyObject(CustomAudioSource* aud) {
   if (!aud) return;
-  aud->Stop();
+  if (auto* a = aud->Aud.get()) a->fadeOut(plat::AudioSource::kStopFadeSeconds);
   aud->world().destroy(&aud->object());
 }
 

@@ -40,6 +40,8 @@ class CustomAudioSource : public plat::Component {
   void SetClip(AudioClip clip);
 
   // Silences the source now and destroys its object at the end of the frame.
+  // Silences the sound (it stops playing at once and dies away over a few
+  // milliseconds, so a cut-off line does not click) and destroys its object.
   static void DestroyObject(CustomAudioSource* aud);
 
   // The next Index handed out (0 at process start).

@@ -49,6 +49,7 @@ void SoundManager::onCreate() {
   audioList.reserve(64);
   CustomAudioSource* bgm = CreateCustomAudioSource(nullptr, 1, "BGM Aud");
   bgm->SetLoop(true);
+  if (auto* a = bgm->Aud.get()) a->setBus(plat::AudioBus::Music);
   // The first music then starts at full music volume without a fade.
   bgm->SetVolume(_bgmVolume);
   bgmAud = bgm;
@@ -67,12 +68,46 @@ CustomAudioSource* SoundManager::CreateCustomAudioSource(AudioClip clip, float v
 
 CustomAudioSource* SoundManager::MakeSound(AudioClip clip, float volumeMultiplier, bool isLoop, float startTime,
                                            const std::string& trackName) {
+  const bool speech = clip && clip->name().rfind(kVoicePrefix, 0) == 0;
   CustomAudioSource* aud = CreateCustomAudioSource(std::move(clip), volumeMultiplier, "");
-  aud->SetVolume(_soundVolume);
+  if (speech)
+    if (auto* a = aud->Aud.get()) a->setBus(plat::AudioBus::Speech);
   aud->SetLoop(isLoop);
   aud->SetTime(startTime);
   aud->TrackName = trackName;
+  if (!speech && !isLoop && trackName.empty()) ShapeRepeat(aud);
+  aud->SetVolume(_soundVolume);
   return aud;
+}
+
+void SoundManager::ShapeRepeat(CustomAudioSource* aud) {
+  const plat::AudioClip* clip = aud->Clip().get();
+  if (!clip) return;
+  const double now = world().time.unscaledTime;
+  Recent* slot = nullptr;
+  Recent* oldest = &recent_[0];
+  for (Recent& r : recent_) {
+    if (r.clip == clip) slot = &r;
+    if (r.lastStart < oldest->lastStart) oldest = &r;
+  }
+  if (!slot) {
+    *oldest = Recent{clip, now, 1.0f};
+    return;
+  }
+  const double since = now - slot->lastStart;
+  slot->crowd = slot->crowd * static_cast<float>(std::exp(-since)) + 1.0f;
+  slot->lastStart = now;
+  float gain = since < kEchoSeconds ? 0.35f : 1.0f;
+  if (slot->crowd > 3.0f) gain *= std::sqrt(3.0f / slot->crowd);
+  plat::AudioSource* a = aud->Aud.get();
+  if (!a) return;
+  a->setGain(gain);
+  if (slot->crowd > 1.5f) {
+    // A fixed walk of small steps (in semitones): the same run sounds the same on replay.
+    static constexpr float kSteps[] = {0.0f, 0.7f, -0.5f, 1.2f, -1.0f, 0.4f, -1.4f, 0.9f};
+    const float semis = kSteps[repeatStep_++ % (sizeof kSteps / sizeof kSteps[0])];
+    a->setPitch(std::exp2(semis / 12.0f));
+  }
 }
 
 int SoundManager::PlaySound(AudioClip clip, float volumeMultiplier, bool isLoop, float startTime,

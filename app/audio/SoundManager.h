@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@ namespace Nuvra::Module::Core {
 class SoundManager : public PersistentSingleton<SoundManager> {
  public:
   static constexpr float DEFAULT_FADE_VOLUME_TIME = 0.5f;
+  // Clips under this folder are speech: the music ducks while they play.
+  static constexpr const char* kVoicePrefix = "Sound/Voice/";
 
   // Found or created in the current world. Stands in front of the base's
   // lookup so tests can forget an instance that belonged to an earlier world.
@@ -80,6 +84,20 @@ class SoundManager : public PersistentSingleton<SoundManager> {
   plat::Task CPlayBGM(AudioClip clip);
   template <class F>
   void ForEachSound(F f);
+
+  // Sounds that repeat: the same effect started again within kEchoSeconds
+  // plays quieter (two at once would only be louder and could clip), one that
+  // keeps coming is turned down as it crowds and steps through small pitch
+  // changes so it does not drill.
+  struct Recent {
+    const plat::AudioClip* clip = nullptr;
+    double lastStart = -1e9;
+    float crowd = 0;  // starts in about the last second
+  };
+  static constexpr double kEchoSeconds = 0.1;
+  void ShapeRepeat(CustomAudioSource* aud);
+  std::array<Recent, 16> recent_{};
+  std::uint32_t repeatStep_ = 0;
 
   float _bgmVolume = 0.7f;
   float _soundVolume = 0.7f;

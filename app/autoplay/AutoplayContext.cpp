@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ParentSettings.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
@@ -50,6 +51,20 @@ void AutoplayContext::dragWorld(plat::Vec3 from, plat::Vec3 to, int frames) {
   }
   steps_.push_back({frame_ + frames + 1, Kind::Up, WorldToScreen(to)});
   ++gestures_;
+  ++drags_;
+}
+
+void AutoplayContext::placeWorld(plat::Vec3 from, plat::Vec3 to, int frames) {
+  if (Nuvra::Module::Core::ParentSettings::Assist() != Nuvra::Module::Core::EAssistLevel::Easiest) {
+    dragWorld(from, to, frames);
+    return;
+  }
+  // Two taps, the second after a child's pause.
+  steps_.push_back({frame_, Kind::Down, WorldToScreen(from)});
+  steps_.push_back({frame_ + 2, Kind::Up, WorldToScreen(from)});
+  steps_.push_back({frame_ + frames, Kind::Down, WorldToScreen(to)});
+  steps_.push_back({frame_ + frames + 2, Kind::Up, WorldToScreen(to)});
+  gestures_ += 2;
 }
 
 void AutoplayContext::advance() {
@@ -57,6 +72,10 @@ void AutoplayContext::advance() {
   std::size_t done = 0;
   for (const Step& s : steps_) {
     if (s.frame > frame_) break;
+    replay_.add(world_->time.frameCount);
+    replay_.add(static_cast<std::uint64_t>(s.kind));
+    replay_.add(s.screen.x);
+    replay_.add(s.screen.y);
     switch (s.kind) {
       case Kind::Down: input.touchDown(kFinger, s.screen); break;
       case Kind::Move: input.touchMove(kFinger, s.screen); break;

@@ -8,7 +8,9 @@
 
 #include "app/core/GameBase.h"
 #include "app/core/GameSceneController.h"
+#include "app/core/PlayBudget.h"
 #include "app/core/Util.h"
+#include "app/effects/ExitGameButton.h"
 #include "app/games/lobby/Bramblecove_Lobby.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/UserInput.h"
@@ -16,6 +18,7 @@
 #include "modules/popup/PopupBase.h"
 #include "modules/popup/PopupPolicy.h"
 #include "platform/core/Log.h"
+#include "platform/input/PointerInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
@@ -39,6 +42,7 @@ constexpr std::string_view kPrefix = "Bramblecove_";
 AutoplayDriver::AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry)
     : world_(world), options_(std::move(options)), registry_(std::move(registry)), ctx_(world) {
   order = 1000;  // after every other system's afterFrame
+  if (options_.checkView) viewCheck_ = std::make_unique<ViewCheck>(world_);
   world_.addSystem(this);
 }
 
@@ -77,6 +81,11 @@ void AutoplayDriver::finish(int code, const std::string& line) {
   if (finished_) return;
   finished_ = true;
   if (options_.print) options_.print(line);
+  if (code == 0 && !viewProblems_.empty()) {
+    if (options_.print)
+      options_.print("autoplay: " + std::to_string(viewProblems_.size()) + " things rested outside the view");
+    code = 1;
+  }
   if (options_.quit) options_.quit(code);
 }
 
@@ -98,6 +107,8 @@ void AutoplayDriver::afterFrame(plat::World&) {
   std::string scene = activeSceneName();
   if (scene != lastScene_) {
     lastScene_ = scene;
+    ctx_.replay().add(world_.time.frameCount);
+    ctx_.replay().add(scene);
     plat::Log::info("Autoplay in scene " + scene);
     if (inGame_ && !leftLobby_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) {
       leftLobby_ = true;
@@ -106,14 +117,21 @@ void AutoplayDriver::afterFrame(plat::World&) {
     settleFrames_ = kSettleFrames;
     stageId_ = {};
     player_.reset();
+    if (viewCheck_) viewCheck_->reset();
     progress();
   }
   if (world_.time.time - lastProgress_ > options_.stuckSeconds) {
     finish(1, "autoplay: stuck in " + scene + "/" + runningStageName());
     return;
   }
+  const bool fading = Util::IsExist() && Util::Instance()->isFading;
+  if (viewCheck_ && !fading && scene != "Intro") {
+    viewCheck_->step(scene + "/" + runningStageName(), viewProblems_);
+    for (; viewReported_ < viewProblems_.size(); ++viewReported_)
+      if (options_.print) options_.print("autoplay: outside the view: " + viewProblems_[viewReported_]);
+  }
   if (ctx_.busy()) return;
-  if (Util::IsExist() && Util::Instance()->isFading) return;
+  if (fading) return;
   if (settleFrames_ > 0) {
     --settleFrames_;
     return;
@@ -155,6 +173,23 @@ bool AutoplayDriver::closeOpenPopup() {
 void AutoplayDriver::stepLobby() {
   auto* lobby = world_.findComponent<Bramblecove_Lobby>();
   if (!lobby) return;
+  using Nuvra::Module::Core::GameSceneController;
+  if (GameSceneController::BrokenScenesLeft() != brokenAtStart_ && !lobby->IsContentStarted()) {
+    // Sent back by a broken scene or broken game data: said, and the next game played.
+    brokenAtStart_ = GameSceneController::BrokenScenesLeft();
+    inGame_ = false;
+    leftLobby_ = false;
+    leaving_ = false;
+    anyBroken_ = true;
+    const std::string line = "autoplay: " + Nuvra::Module::Core::ToString(options_.games[gameIndex_]) +
+                             " could not be played: its content is broken (see the error above)";
+    ctx_.replay().reset();
+    if (++gameIndex_ >= options_.games.size()) {
+      finish(1, line);
+      return;
+    }
+    if (options_.print) options_.print(line);
+  }
   if (inGame_ && leftLobby_) {
     // Back from the game: it is over.
     inGame_ = false;
@@ -162,15 +197,34 @@ void AutoplayDriver::stepLobby() {
     EGameType g = options_.games[gameIndex_];
     std::uint64_t frames = world_.time.frameCount - gameStartFrame_;
     double seconds = world_.time.time - gameStartTime_;
+    // The digest covers what was played since the previous line (the first: since the start).
     // Wall time beside game time: benchmarks take the speed of game frames alone.
     const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gameStartWall_);
-    char line[200];
-    std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time, %lld ms of wall time)",
-                  Nuvra::Module::Core::ToString(g).c_str(),
-                  static_cast<unsigned long long>(frames), seconds, static_cast<long long>(wallMs.count()));
+    char line[240];
+    const bool woundDown = Nuvra::Module::Core::PlayBudget::WindDowns() != windDownsAtStart_;
+    if (woundDown) {
+      std::snprintf(line, sizeof line, "autoplay: %s wound down for bedtime after %llu frames (%.1f s of game time), replay %s",
+                    Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
+                    ctx_.replay().hex().c_str());
+      ctx_.replay().reset();
+    } else if (options_.leave != Options::Leave::Finish) {
+      if (!leaving_) {
+        finish(1, "autoplay: " + Nuvra::Module::Core::ToString(g) + " came back to the lobby without being left");
+        return;
+      }
+      std::snprintf(line, sizeof line, "autoplay: left %s for the lobby in %llu frames",
+                    Nuvra::Module::Core::ToString(g).c_str(),
+                    static_cast<unsigned long long>(world_.time.frameCount - leaveFrame_));
+      leaving_ = false;
+    } else {
+      std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time), replay %s, %lld ms of wall time",
+                    Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
+                    ctx_.replay().hex().c_str(), static_cast<long long>(wallMs.count()));
+      ctx_.replay().reset();
+    }
     ++gameIndex_;
-    if (gameIndex_ >= options_.games.size()) {
-      finish(0, line);
+    if (gameIndex_ >= options_.games.size() && !lobby->IsBedtimeShown()) {
+      finish(anyBroken_ ? 1 : 0, line);
       return;
     }
     if (options_.print) options_.print(line);
@@ -179,9 +233,15 @@ void AutoplayDriver::stepLobby() {
     finish(0, "autoplay: nothing to play");
     return;
   }
+  if (lobby->IsBedtimeShown()) {
+    stepBedtime();
+    return;
+  }
+  if (gameIndex_ >= options_.games.size()) return;
   if (lobby->IsContentStarted()) {
     if (!inGame_) {
       inGame_ = true;
+      windDownsAtStart_ = Nuvra::Module::Core::PlayBudget::WindDowns();
       gameStartFrame_ = tapFrame_;
       gameStartWall_ = tapWall_;
       gameStartTime_ = tapTime_;
@@ -207,9 +267,29 @@ void AutoplayDriver::stepLobby() {
   auto* input = lobby->contentInputs[index].get();
   if (!input || !input->enabled()) return;
   ctx_.tap(input->object());
+  brokenAtStart_ = Nuvra::Module::Core::GameSceneController::BrokenScenesLeft();
   tapFrame_ = world_.time.frameCount;
   tapWall_ = std::chrono::steady_clock::now();
   tapTime_ = world_.time.time;
+}
+
+void AutoplayDriver::stepBedtime() {
+  progress();
+  if (bedtimeSince_ < 0) {
+    bedtimeSince_ = world_.time.unscaledTime;
+    std::string rest;
+    for (std::size_t i = gameIndex_; i < options_.games.size(); ++i)
+      rest += (rest.empty() ? "" : ", ") + Nuvra::Module::Core::ToString(options_.games[i]);
+    if (options_.print)
+      options_.print("autoplay: the bedtime screen is shown after " + std::to_string(world_.time.frameCount) +
+                     " frames; not played: " + (rest.empty() ? std::string("none") : rest));
+  }
+  // A few seconds of the screen, so a recording or a screenshot shows it.
+  constexpr double kBedtimeLook = 4.0;
+  if (options_.quitAtBedtime && world_.time.unscaledTime - bedtimeSince_ >= kBedtimeLook) {
+    finished_ = true;
+    if (options_.quit) options_.quit(0);
+  }
 }
 
 void AutoplayDriver::stepGame() {
@@ -230,15 +310,45 @@ void AutoplayDriver::stepGame() {
       }
     for (std::size_t i = o->childCount(); i-- > 0;) pending.push_back(o->child(i));
   }
+  if (options_.leave != Options::Leave::Finish && leaving_) {
+    // The quit confirmation: its first button goes back to the lobby.
+    if (auto* popup = world_.findComponent<Nuvra::Module::Popup::Popup>())
+      if (!popup->buttons.empty())
+        if (auto* yes = popup->buttons.front().get(); yes && yes->enabled()) ctx_.tap(yes->object());
+    return;
+  }
   if (!running) return;
+  if (options_.leave != Options::Leave::Finish && running->id() == stageId_ && stepLeave(*running)) return;
   if (running->id() != stageId_) {
     if (stageId_ != plat::ComponentId{}) progress();
+    stageGestures_ = ctx_.gestures();
     stageId_ = running->id();
     player_ = registry_.make(*running);
     if (!player_) plat::Log::info("autoplay: no player for stage " + running->object().name() + "; waiting");
     if (player_) player_->begin(ctx_, *running);
   }
   if (player_) player_->step(ctx_, *running);
+}
+
+}  // namespace Bramblecove::Autoplay
+
+namespace Bramblecove::Autoplay {
+
+bool AutoplayDriver::stepLeave(GameBase&) {
+  // A few taps and drags into the first stage first, as a child would try it.
+  constexpr std::uint64_t kGesturesBeforeLeaving = 3;
+  if (ctx_.gestures() - stageGestures_ < kGesturesBeforeLeaving) return false;
+  auto* exit = world_.findComponent<Saporina::ExitGameButton>();
+  if (!exit || !exit->isActiveAndEnabled()) {
+    finish(1, "autoplay: no exit button in " + activeSceneName());
+    return true;
+  }
+  leaving_ = true;
+  leaveFrame_ = world_.time.frameCount;
+  progress();
+  if (options_.leave == Options::Leave::BackKey) plat::PointerInput::instance().pressBack();
+  else ctx_.tap(exit->object());
+  return true;
 }
 
 }  // namespace Bramblecove::Autoplay

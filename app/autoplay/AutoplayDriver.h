@@ -8,6 +8,7 @@
 
 #include "app/autoplay/AutoplayContext.h"
 #include "app/autoplay/StagePlayer.h"
+#include "app/autoplay/ViewCheck.h"
 #include "app/core/EPackageName.h"
 #include "platform/core/Ids.h"
 #include "platform/core/World.h"
@@ -29,6 +30,16 @@ class AutoplayDriver : public plat::WorldSystem {
     std::function<void(const std::string&)> print;
     // Ends the run with an exit code.
     std::function<void(int)> quit;
+    // How each game is left: played to its end, or left from its first stage
+    // through the exit button (or the back key) and the quit confirmation.
+    enum class Leave { Finish, ExitButton, BackKey };
+    Leave leave = Leave::Finish;
+    // When the day's play time runs out and the bedtime screen shows: quit
+    // (after a few seconds of it) or leave the app running on it.
+    bool quitAtBedtime = true;
+    // Reports what a child must see or touch resting outside the view on
+    // this screen (see ViewCheck); any report makes the run end with 1.
+    bool checkView = false;
   };
 
   AutoplayDriver(plat::World& world, Options options, StagePlayerRegistry registry);
@@ -49,7 +60,11 @@ class AutoplayDriver : public plat::WorldSystem {
   void stepPolicy();
   void stepLobby();
   void stepGame();
+  // --leave: from the first stage, once it has been played a little.
+  bool stepLeave(Nuvra::Module::Core::GameBase& running);
   bool closeOpenPopup();
+  // The bedtime screen covers the lobby: the rest of the games are not played.
+  void stepBedtime();
   std::string activeSceneName() const;
   std::string runningStageName() const;
 
@@ -60,6 +75,8 @@ class AutoplayDriver : public plat::WorldSystem {
   std::size_t gameIndex_ = 0;
   bool inGame_ = false;    // a game was started from the lobby
   bool leftLobby_ = false;  // and its scenes have been reached
+  int brokenAtStart_ = 0;   // broken scenes left when the game was tapped
+  bool anyBroken_ = false;  // a game could not be played to its end
   std::uint64_t tapFrame_ = 0;
   double tapTime_ = 0;
   bool finished_ = false;
@@ -72,7 +89,15 @@ class AutoplayDriver : public plat::WorldSystem {
   int settleFrames_ = 0;
   int lookFrames_ = 0;
   plat::ComponentId stageId_{};
+  std::uint64_t stageGestures_ = 0;  // gestures made when the running stage began
+  bool leaving_ = false;             // the exit was asked for
+  std::uint64_t leaveFrame_ = 0;
   std::unique_ptr<StagePlayer> player_;
+  int windDownsAtStart_ = 0;
+  double bedtimeSince_ = -1;
+  std::unique_ptr<ViewCheck> viewCheck_;
+  std::vector<std::string> viewProblems_;
+  std::size_t viewReported_ = 0;
 };
 
 }  // namespace Bramblecove::Autoplay

@@ -28,7 +28,7 @@ class Pauses {
   bool ready(AutoplayContext& ctx) const { return !ctx.busy() && ctx.world().time.time >= until_; }
 
  private:
-  float until_ = 0;
+  double until_ = 0;
 };
 
 // The quiz is run by its sub-stages; GuessWho itself needs no finger.
@@ -59,7 +59,7 @@ class GuessWhoAnimalPlayer : public StagePlayer {
         pause_.wait(ctx, 1.5f);
         break;
       case 2:
-        if (DragItem* wrong = Item(*game, false)) ctx.dragWorld(wrong->object().position(), XYZ(box.center()), 14);
+        if (DragItem* wrong = Item(*game, false)) ctx.placeWorld(wrong->object().position(), XYZ(box.center()), 14);
         pause_.wait(ctx, 1.2f);
         break;
       case 3:
@@ -67,12 +67,12 @@ class GuessWhoAnimalPlayer : public StagePlayer {
           const plat::Vec3 from = any->object().position();
           // Straight up from the shelf, beside the animal rather than on it.
           plat::Vec3 to{box.max.x + 1.0f, from.y + 2.5f, 0};
-          ctx.dragWorld(from, to, 14);
+          ctx.placeWorld(from, to, 14);
         }
         pause_.wait(ctx, 1.2f);
         break;
       default:
-        if (DragItem* right = Item(*game, true)) ctx.dragWorld(right->object().position(), XYZ(box.center()), 16);
+        if (DragItem* right = Item(*game, true)) ctx.placeWorld(right->object().position(), XYZ(box.center()), 16);
         pause_.wait(ctx, 1.0f);
         break;
     }
@@ -119,13 +119,13 @@ class GuessWhoJigsawPlayer : public StagePlayer {
         if (i == piece->pieceIndex) continue;
         const plat::Vec2 wrong = puzzle->GetPieceCenterPosition(i);
         if (DistanceToSegment(own, from, wrong) > game->successRadius + 0.4f) {
-          ctx.dragWorld(XYZ(from), XYZ(wrong), 16);
+          ctx.placeWorld(XYZ(from), XYZ(wrong), 16);
           pause_.wait(ctx, 1.0f);
           return;
         }
       }
     }
-    ctx.dragWorld(XYZ(from), XYZ(own), 14);
+    ctx.placeWorld(XYZ(from), XYZ(own), 14);
     pause_.wait(ctx, 0.6f);
   }
 

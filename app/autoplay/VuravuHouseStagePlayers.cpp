@@ -51,7 +51,7 @@ class VuravuHousePlayer : public StagePlayer {
     plat::Vec3 drop = range->object().position();
     if (carries_ == 0) drop = {drop.x + 5.5f, drop.y + 2.5f, 0};  // the sky beside the house
     const plat::Vec3 from = helper->position() + plat::Vec3{0, 0.3f, 0};
-    ctx.dragWorld(from, drop, 14);
+    ctx.placeWorld(from, drop, 14);
     ++carries_;
     rest_ = 8;
   }

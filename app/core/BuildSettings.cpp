@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BuildPaths.h"
 #include "platform/http/HttpClient.h"
+#include "platform/scene/Resources.h"
 
 namespace Nuvra::Module::Core {
 
@@ -87,6 +87,7 @@ bool BuildSettings::LoadFile(const std::string& path, std::string* error) {
     take(j, "storePageUrl", s.storePageUrl);
     take(j, "appleId", s.appleId);
     take(j, "packageName", s.packageName);
+    take(j, "platform", s.platform);
     take(j, "appVersion", s.appVersion);
     take(j, "versionCode", s.versionCode);
     take(j, "requestTimeoutMs", s.requestTimeoutMs);
@@ -94,12 +95,15 @@ bool BuildSettings::LoadFile(const std::string& path, std::string* error) {
     take(j, "maxResponseBytes", s.maxResponseBytes);
     take(j, "maxPictureSide", s.maxPictureSide);
     take(j, "maxJsonDepth", s.maxJsonDepth);
+    take(j, "offlineQuits", s.offlineQuits);
+    take(j, "startGateMs", s.startGateMs);
   } catch (const std::exception& ex) {
     return fail(ex.what());
   }
   if (s.serverMode != "embedded" && s.serverMode != "remote") return fail("serverMode is \"embedded\" or \"remote\"");
+  if (s.platform != "Android" && s.platform != "IOS") return fail("platform is \"Android\" or \"IOS\"");
   if (s.requestTimeoutMs <= 0 || s.probeTimeoutMs <= 0 || s.maxResponseBytes == 0 || s.maxPictureSide <= 0 ||
-      s.maxJsonDepth <= 0)
+      s.maxJsonDepth <= 0 || s.startGateMs <= 0)
     return fail("time-outs and limits must be positive");
   s.realServer = stripSlash(s.realServer);
   s.devServer = stripSlash(s.devServer);
@@ -109,7 +113,10 @@ bool BuildSettings::LoadFile(const std::string& path, std::string* error) {
 
 bool BuildSettings::LoadProfile(const std::string& name, std::string* error) {
   const std::string file = name == "default" ? "settings.json" : "settings." + name + ".json";
-  return LoadFile(std::string(BRAMBLE_CONTENT_DIR) + "/config/" + file, error);
+  // From the content roots, so an installed or moved copy reads its own.
+  if (auto path = plat::Resources::resolve("config/" + file, {""})) return LoadFile(path->string(), error);
+  if (error) *error = "no config/" + file + " under the content roots";
+  return false;
 }
 
 void BuildSettings::PointAtServer(const std::string& baseUrl) {

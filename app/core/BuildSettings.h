@@ -35,6 +35,9 @@ struct BuildSettings {
   std::string storePageUrl = "{server}/pages/store?id={id}";
   std::string appleId = "1000000000";
 
+  // The phone platform the build is for, "Android" or "IOS": objects the
+  // author shifts for one platform (PositionByPlatform) move on that one.
+  std::string platform = "Android";
   std::string packageName = "com.nuvra.bramblecove";
   std::string appVersion = "0.1.0";
   int versionCode = 1;
@@ -44,6 +47,12 @@ struct BuildSettings {
   std::size_t maxResponseBytes = 4u << 20;
   int maxPictureSide = 4096;
   int maxJsonDepth = 64;
+
+  // Offline: the "no connectivity" popup's button quits the app instead of
+  // closing the popup (for a build that must not run without the network).
+  bool offlineQuits = false;
+  // Longest the lobby's first visit waits on the server's start-up popups.
+  int startGateMs = 3000;
 
   // The base address of the server client: development or release.
   std::string Server() const { return development ? devServer : realServer; }
@@ -56,7 +65,7 @@ struct BuildSettings {
   // file, or a member of the wrong kind, the settings stay as they were and
   // the reason is returned in error.
   static bool LoadFile(const std::string& path, std::string* error = nullptr);
-  // "default" or "release" from the build's content/config folder.
+  // "default" or "release": config/settings[.NAME].json under the content roots.
   static bool LoadProfile(const std::string& name, std::string* error = nullptr);
   // Points the server client (both base addresses), the legacy endpoint and
   // the probe at one server, as the embedded stand-in or --server URL need.

@@ -26,7 +26,20 @@ float CameraController::DeviceRatio() {
   return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
-plat::Vec2 CameraController::DeviceCameraSize() { return {DeviceRatio() * 10.0f, 10.0f}; }
+plat::Vec2 CameraController::DeviceCameraSize() {
+  float height = 2 * ORTHOGONAL_CAMERA_SIZE;
+  if (plat::World::hasCurrent())
+    if (plat::Camera* main = plat::Camera::main(plat::World::current()))
+      if (main->get<CameraController>()) height = 2 * main->orthographicSize;
+  return {DeviceRatio() * height, height};
+}
+
+float CameraController::FittedSize(plat::Vec2 safe, float viewAspect, float authorSize) {
+  if (!(safe.x > 0) || !(safe.y > 0)) safe = {2 * authorSize * RATIO_16_9, 2 * authorSize};
+  float size = std::max(authorSize, safe.y / 2);
+  if (viewAspect > 0) size = std::max(size, safe.x / (2 * viewAspect));
+  return size;
+}
 
 plat::Vec2 CameraController::CameraSize() const {
   float size = cam ? cam->orthographicSize : ORTHOGONAL_CAMERA_SIZE;
@@ -37,9 +50,11 @@ void CameraController::SetAspectRatio(ECameraAspectRatio aspect) {
   switch (aspect) {
     case ECameraAspectRatio::Aspect_16_9:
       targetRatio = RATIO_16_9;
+      _follow = Follow::Fixed;
       break;
     case ECameraAspectRatio::DeviceRatio:
       targetRatio = std::min(DeviceRatio(), MAX_RATIO);
+      _follow = Follow::DeviceCapped;
       break;
     default:
       break;  // other values change nothing
@@ -53,16 +68,32 @@ void CameraController::SetAspectRatio(float setBy) {
     return;
   }
   targetRatio = std::min(setBy, MAX_RATIO);
+  _follow = Follow::Fixed;
 }
 
 void CameraController::onCreate() {
   cam = plat::Ref<plat::Camera>(get<plat::Camera>());
-  if (cam) originViewPort = cam->viewport;
+  if (cam) {
+    originViewPort = cam->viewport;
+    _authorSize = cam->orthographicSize;
+  }
   else plat::Log::error("CameraController on \"" + object().name() + "\" has no camera on its object");
   targetRatio = ratio = DeviceRatio();
+  _screen = screenPixels();
+  FitSize();
 }
 
 void CameraController::onFrame() {
+  const plat::Vec2 screen = screenPixels();
+  if (screen != _screen) {
+    // A resized window or a turned device: the new shape shows at once.
+    _screen = screen;
+    if (_follow == Follow::Screen) targetRatio = DeviceRatio();
+    if (_follow == Follow::DeviceCapped) targetRatio = std::min(DeviceRatio(), MAX_RATIO);
+    ratio = targetRatio;
+    FitViewport();
+    return;
+  }
   if (targetRatio == ratio) return;
   const float next = ratio + (targetRatio - ratio) * std::min(letterboxRate * world().time.deltaTime, 1.0f);
   // Once the step is below float resolution the glide would never end.
@@ -98,6 +129,13 @@ plat::Rect CameraController::FitViewport(float ratio, float s, plat::Rect o, pla
 void CameraController::FitViewport() {
   if (!cam) return;
   cam->viewport = FitViewport(ratio, DeviceRatio(), originViewPort, vectorAnchor);
+  FitSize();
+}
+
+void CameraController::FitSize() {
+  if (!cam) return;
+  const plat::Rect px = cam->pixelRect();
+  if (px.w > 0 && px.h > 0) cam->orthographicSize = FittedSize(safeArea, px.w / px.h, _authorSize);
 }
 
 void CameraController::RegisterTypes(plat::TypeRegistry& r) {
@@ -107,7 +145,8 @@ void CameraController::RegisterTypes(plat::TypeRegistry& r) {
   r.component<CameraController>("CameraController")
       .field("letterboxRate", &CameraController::letterboxRate)
       .field("camBorderColor", &CameraController::camBorderColor)
-      .field("vectorAnchor", &CameraController::vectorAnchor);
+      .field("vectorAnchor", &CameraController::vectorAnchor)
+      .field("safeArea", &CameraController::safeArea);
   r.component<CameraAspectSetter>("CameraAspectSetter")
       .field("aspectRatio", &CameraAspectSetter::aspectRatio);
   r.component<CanvasCameraAutoSetter>("CanvasCameraAutoSetter");

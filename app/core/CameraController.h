@@ -16,7 +16,10 @@ enum class ECameraAspectRatio : std::int32_t { DeviceRatio = 0, Aspect_16_9 = 1 
 
 // Keeps the camera's picture at a chosen width / height by shrinking its
 // viewport inside the author's viewport (bars at the sides or at top and
-// bottom), gliding to a new ratio over a few frames.
+// bottom), gliding to a new ratio over a few frames. It also sizes the view so
+// that the safe area (what a child must see or touch, centred on the camera)
+// is always inside it: on screens narrower than the safe area the view grows
+// taller instead of cutting the sides. It follows window resizes.
 class CameraController : public plat::Component {
  public:
   static constexpr float ORTHOGONAL_CAMERA_SIZE = 5.0f;
@@ -31,11 +34,20 @@ class CameraController : public plat::Component {
   plat::Ref<plat::Camera> cam;
   plat::Rect originViewPort{0, 0, 1, 1};
   plat::Vec2 vectorAnchor{0.5f, 0.5f};
+  // World size always shown, centred on the camera; (0, 0): the 16:9 view at
+  // the author's view height (17.8 x 10 units at orthographic size 5). The
+  // view keeps the author's height wherever that shows the safe area's width,
+  // and grows taller on narrower screens.
+  plat::Vec2 safeArea{0, 0};
 
   // Screen width / height in pixels (the render output of the current world).
   static float DeviceRatio();
-  // World size of the full screen at the standard view height.
+  // World size of the full screen at the main camera's view height (10 units
+  // unless the safe area made the view taller).
   static plat::Vec2 DeviceCameraSize();
+  // The orthographic size that shows `safe` in a view of aspect `viewAspect`,
+  // never smaller than the author's size.
+  static float FittedSize(plat::Vec2 safe, float viewAspect, float authorSize = ORTHOGONAL_CAMERA_SIZE);
   plat::Vec2 CameraSize() const;
 
   void SetAspectRatio(ECameraAspectRatio aspect);
@@ -44,8 +56,10 @@ class CameraController : public plat::Component {
   // The viewport for a shown ratio on a screen of aspect `screenAspect`
   // inside `origin`, anchored at `anchor`.
   static plat::Rect FitViewport(float ratio, float screenAspect, plat::Rect origin, plat::Vec2 anchor);
-  // Applies FitViewport for the current ratio to the camera.
+  // Applies FitViewport for the current ratio to the camera, then sizes the view.
   void FitViewport();
+  // Sizes the view for the camera's present viewport (FittedSize).
+  void FitSize();
 
   // Scene-file fields of this component and of its companions (aspect setter,
   // canvas camera binding, platform shift).
@@ -54,6 +68,13 @@ class CameraController : public plat::Component {
  protected:
   void onCreate() override;
   void onFrame() override;
+
+ private:
+  // Which request the target follows when the screen changes shape.
+  enum class Follow : std::uint8_t { Screen, DeviceCapped, Fixed };
+  Follow _follow = Follow::Screen;
+  plat::Vec2 _screen{0, 0};
+  float _authorSize = ORTHOGONAL_CAMERA_SIZE;
 };
 
 }  // namespace Nuvra::Module::Core

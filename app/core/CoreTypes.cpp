@@ -8,11 +8,13 @@
 #include "app/core/GameManager.h"
 #include "app/core/LoadingSpriteChanger.h"
 #include "app/core/ScaleAnimation.h"
+#include "app/core/AssistTuning.h"
 #include "app/core/Shake.h"
 #include "app/core/Timer.h"
 #include "app/core/TimerEventTrigger.h"
 #include "app/core/TimerUI.h"
 #include "app/core/Util.h"
+#include "app/core/KeepInView.h"
 #include "app/core/VisualBounds.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
@@ -82,6 +84,14 @@ void RegisterCoreTypes(plat::TypeRegistry& r) {
       .method("Pause", &ScaleAnimation::Pause)
       .method("Resume", &ScaleAnimation::Resume)
       .method("Stop", &ScaleAnimation::Stop);
+  r.component<KeepInView>("KeepInView").field("offStage", &KeepInView::offStage);
+  r.record<AssistValue>("AssistValue")
+      .field("target", &AssistValue::target)
+      .field("component", &AssistValue::component)
+      .field("field", &AssistValue::field)
+      .field("easier", &AssistValue::easier)
+      .field("easiest", &AssistValue::easiest);
+  r.component<AssistTuning>("AssistTuning").field("values", &AssistTuning::values);
   r.component<VisualBounds>("VisualBounds")
       .field("offset", &VisualBounds::offset)
       .field("scale", &VisualBounds::scale)

@@ -1,5 +1,6 @@
 #include "app/core/CustomSceneManager.h"
 
+#include "app/core/GameSceneController.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneLoader.h"
@@ -19,10 +20,13 @@ plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<v
   }
   std::shared_ptr<plat::SceneLoadOperation> op = loader->loadAsync(sceneName);
   op->warmWhileHeld = warmAhead;
+  // A broken game scene sends the child back to the lobby; only a broken
+  // lobby, with nowhere to go back to, stops the app.
+  op->throwOnFailure = sceneName == GameSceneController::GetLobbySceneName();
   bool isCalledCompleteCallback = false;
-  while (true) {
-    if (op->isDone()) co_return;
-    if (op->progress() >= 0.9f) {
+  // Watched until it is done, so a scene that fails while it is built is seen too.
+  while (!op->isDone()) {
+    if (op->progress() >= 0.9f && !op->allowActivation) {
       if (!isCalledCompleteCallback) {
         isCalledCompleteCallback = true;
         if (loadComplete) loadComplete();
@@ -30,11 +34,11 @@ plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<v
       if (activeCurrentScene) {
         op->allowActivation = true;
         activeCurrentScene = false;
-        co_return;
       }
     }
     co_await plat::nextFrame();
   }
+  if (op->failed()) GameSceneController::LeaveBrokenScene("the scene \"" + sceneName + "\" cannot be opened: " + op->error());
 }
 
 void CustomSceneManager::onEnable() {

@@ -1,6 +1,7 @@
 #include "app/core/GameController.h"
 
 #include "app/core/GameSceneController.h"
+#include "app/core/PlayBudget.h"
 #include "app/core/ShellPorts.h"
 #include "platform/core/World.h"
 
@@ -26,7 +27,10 @@ void GameController::onStart() {
   if (first) first->Activate();
 }
 
+void GameController::onFrame() { PlayBudget::AddPlay(world().time.deltaTime); }
+
 void GameController::onDestroy() {
+  PlayBudget::Save();
   for (auto& [stage, token] : subscriptions_)
     if (GameBase* g = stage.get()) g->complete.remove(token);
   subscriptions_.clear();
@@ -36,6 +40,14 @@ void GameController::OnGameCompleted(GameBase* game) {
   std::size_t index = 0;
   while (index < games.size() && games[index].get() != game) ++index;
   if (index >= games.size()) return;
+  // The day's play time ran out during this stage: it has ended, so the game
+  // stops here, never in the middle of one.
+  if (PlayBudget::IsTimeUp()) {
+    PlayBudget::StartWindDown(game->object().name());
+    ShellPorts::get().stopAllSounds();
+    GameSceneController::GotoLobby();
+    return;
+  }
   if (index + 1 == games.size()) {
     const plat::SceneInfo* scene = world().scene(world().activeScene());
     GameSceneController::CompleteGame(scene ? scene->name : std::string());

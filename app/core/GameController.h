@@ -17,6 +17,8 @@ class GameController : public plat::Component {
  protected:
   void onCreate() override;
   void onStart() override;
+  // Game time played here counts toward the day's budget.
+  void onFrame() override;
   void onDestroy() override;
 
  private:

@@ -18,6 +18,8 @@ struct Catalogue {
   std::vector<SceneData> sceneConfigs;
   EGameType currentGame = EGameType::NotSet;
   std::vector<std::string> gameSceneNames;
+  bool leavingBrokenScene = false;  // the lobby is on its way after a broken scene
+  int brokenScenesLeft = 0;
 };
 
 Catalogue& state() {
@@ -103,11 +105,30 @@ void GameSceneController::GotoLobby() {
       ports.setTouchInputEnabled(true);
       ports.killAllTweens();
       ports.stopAllSounds();
+      state().leavingBrokenScene = false;
       CustomSceneManager::Instance()->ActivateCurrentLoadedScene();
       Util::Instance()->FadeIn(LOBBY_FADE_TIME, {});
     });
   }, true);
 }
+
+void GameSceneController::LeaveBrokenScene(const std::string& why) {
+  Catalogue& c = state();
+  if (c.leavingBrokenScene) {
+    plat::Log::error(why);
+    return;
+  }
+  plat::Log::error(why + "; back to the lobby");
+  c.leavingBrokenScene = true;
+  ++c.brokenScenesLeft;
+  try {
+    GotoLobby();
+  } catch (const std::exception& e) {
+    plat::Log::error(std::string("the lobby cannot be reached: ") + e.what());
+  }
+}
+
+int GameSceneController::BrokenScenesLeft() { return state().brokenScenesLeft; }
 
 void GameSceneController::ResetForTests() { state() = Catalogue{}; }
 

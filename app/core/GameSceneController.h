@@ -22,6 +22,12 @@ class GameSceneController {
   static std::string GetLobbySceneName();
   static void CompleteGame(const std::string& gameSceneName);
   static void GotoLobby();
+  // A scene or its data that cannot be used: one error line (why, and that
+  // the child goes back), then the lobby. Calls while that way back is
+  // already under way only log.
+  static void LeaveBrokenScene(const std::string& why);
+  // How many times LeaveBrokenScene sent the child back in this process.
+  static int BrokenScenesLeft();
 
   static constexpr float LOBBY_FADE_TIME = 1.0f;
   static void ResetForTests();

@@ -1,5 +1,8 @@
 #include "app/core/PositionByPlatform.h"
 
+#include <optional>
+
+#include "app/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -9,15 +12,18 @@
 namespace Nuvra::Module::Core {
 
 namespace {
-EPlatform& buildPlatform() {
-  static EPlatform p = EPlatform::IOS;
+std::optional<EPlatform>& platformOverride() {
+  static std::optional<EPlatform> p;
   return p;
 }
 }  // namespace
 
-EPlatform PositionByPlatform::BuildPlatform() { return buildPlatform(); }
-void PositionByPlatform::SetBuildPlatform(EPlatform p) { buildPlatform() = p; }
-void PositionByPlatform::ResetForTests() { buildPlatform() = EPlatform::IOS; }
+EPlatform PositionByPlatform::BuildPlatform() {
+  if (platformOverride()) return *platformOverride();
+  return BuildSettings::Get().platform == "IOS" ? EPlatform::IOS : EPlatform::Android;
+}
+void PositionByPlatform::SetBuildPlatform(EPlatform p) { platformOverride() = p; }
+void PositionByPlatform::ResetForTests() { platformOverride().reset(); }
 
 void PositionByPlatform::onCreate() {
   if (platform != EPlatform::Android || BuildPlatform() != EPlatform::Android) return;

@@ -14,8 +14,7 @@ class PositionByPlatform : public plat::Component {
   EPlatform platform = EPlatform::IOS;
   float height = 0;
 
-  // The platform of the build, a setting. Desktop builds count as IOS, the
-  // phone platform without the shift.
+  // The platform of the build: the "platform" build setting, unless set here.
   static EPlatform BuildPlatform();
   static void SetBuildPlatform(EPlatform p);
   static void ResetForTests();

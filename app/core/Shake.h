@@ -9,7 +9,7 @@ class SceneObject;
 namespace Nuvra::Module::Core {
 
 // Jitters its object around originPos while shakeDuration lasts and holds it
-// at originPos otherwise (not while paused).
+// at originPos otherwise (not while paused). Under calm motion it never jitters.
 class Shake : public plat::Component {
  public:
   static constexpr float DEFAULT_SHAKE_AMOUNT = 0.1f;
@@ -23,6 +23,9 @@ class Shake : public plat::Component {
  protected:
   void onCreate() override;
   void onFrame() override;
+
+ private:
+  bool jittering_ = false;  // one shake counted once, however many frames it jitters
 };
 
 struct ShakeExtension {

@@ -1,5 +1,6 @@
 #include "app/core/Util.h"
 
+#include "app/core/CalmMotion.h"
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +39,7 @@ void Util::StartFadeIfIdle() {
 }
 
 void Util::FadeOut(float fadeTime, std::function<void()> endAction) {
+  fadeTime = CalmMotion::Transition(fadeTime);
   isFadeOut = true;
   fadeSpeed = fadeTime > 0 ? 1.0f / fadeTime : INFINITY;
   fadeEndAction = std::move(endAction);
@@ -45,6 +47,7 @@ void Util::FadeOut(float fadeTime, std::function<void()> endAction) {
 }
 
 void Util::FadeIn(float fadeTime, std::function<void()> endAction) {
+  fadeTime = CalmMotion::Transition(fadeTime);
   isFadeOut = false;
   fadeSpeed = fadeTime > 0 ? 1.0f / fadeTime : INFINITY;
   fadeEndAction = std::move(endAction);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/Util.h"
+#include "platform/core/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 
@@ -43,10 +44,10 @@ std::shared_ptr<plat::Picture> Util::ResizeTexture(const plat::Picture& source, 
     for (int i = 0; i < tw * th; ++i) {
       const int x = i % tw, y = i / tw;
       const float sx = static_cast<float>(x) / tw * W, sy = static_cast<float>(y) / th * H;
-      const int x0 = std::max(static_cast<int>(std::floor(sx - rx / 2)), 0);
-      const int x1 = std::min(static_cast<int>(std::ceil(sx + rx / 2)), W);
-      const int y0 = std::max(static_cast<int>(std::floor(sy - ry / 2)), 0);
-      const int y1 = std::min(static_cast<int>(std::ceil(sy + ry / 2)), H);
+      const int x0 = std::max(plat::floorToInt(sx - rx / 2), 0);
+      const int x1 = std::min(plat::ceilToInt(sx + rx / 2), W);
+      const int y0 = std::max(plat::floorToInt(sy - ry / 2), 0);
+      const int y1 = std::min(plat::ceilToInt(sy + ry / 2), H);
       unsigned long sum[4] = {0, 0, 0, 0};
       unsigned long n = 0;
       for (int yy = y0; yy < y1; ++yy)

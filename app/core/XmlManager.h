@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/IXmlReadableData.h"
+#include "app/core/TableError.h"
 
 namespace Nuvra::Module::Core {
 
@@ -20,6 +21,24 @@ class XmlManager {
     ForEachRow(fileName, false, [&](const XmlAttributes& a, const std::string&) {
       T row{};
       row.Initialize(a);
+      fresh.push_back(std::move(row));
+    });
+    dataList = std::move(fresh);
+  }
+
+  // The same, but a row whose values do not parse is left out and handed to
+  // onBadRow (the file as a whole must still be readable).
+  template <class T, class OnBadRow>
+  static void ReadXmlToList(const std::string& fileName, std::vector<T>& dataList, OnBadRow onBadRow) {
+    std::vector<T> fresh;
+    ForEachRow(fileName, false, [&](const XmlAttributes& a, const std::string&) {
+      T row{};
+      try {
+        row.Initialize(a);
+      } catch (const TableError& e) {
+        onBadRow(e);
+        return;
+      }
       fresh.push_back(std::move(row));
     });
     dataList = std::move(fresh);

@@ -79,11 +79,14 @@ void RegisterEffectTypes(plat::TypeRegistry& r) {
       .method("PlayLoop", &Guide_Cut::PlayLoop);
 
   r.enumeration<IdleHandGuide::EGesture>("EHandGesture", {{"Tap", IdleHandGuide::EGesture::Tap},
-                                                                     {"Steer", IdleHandGuide::EGesture::Steer}});
+                                                                     {"Steer", IdleHandGuide::EGesture::Steer},
+                                                                     {"Drag", IdleHandGuide::EGesture::Drag}});
   r.component<IdleHandGuide>("IdleHandGuide")
       .field("hand", &IdleHandGuide::hand)
       .field("target", &IdleHandGuide::target)
       .field("targetParent", &IdleHandGuide::targetParent)
+      .field("dragTo", &IdleHandGuide::dragTo)
+      .field("dragTime", &IdleHandGuide::dragTime)
       .field("offset", &IdleHandGuide::offset)
       .field("fingertip", &IdleHandGuide::fingertip)
       .field("gesture", &IdleHandGuide::gesture)

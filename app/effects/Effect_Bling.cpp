@@ -5,6 +5,7 @@
 #include "app/audio/SoundExtensionMethod.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/effects/EffectSprites.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
@@ -21,7 +22,7 @@ void Effect_Bling::Play(float distance, float scale, float delay, float count) {
   plat::SceneObject* container = w.createObject("Bling", &object());
   container->setLocalPosition({0, 0, 0});
 
-  const int n = static_cast<int>(count * 9);
+  const int n = plat::toIntClamped(count * 9);
   if (n <= 0) {
     // Nothing would ever destroy an empty burst.
     w.destroy(&object());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/core/CalmMotion.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
@@ -49,7 +51,7 @@ void Effect_Drag::onFrame() {
   const float d = std::fabs(_beginPos.x - pointer.x) + std::fabs(_beginPos.y - pointer.y);
   const int steps = static_cast<int>(d);
   _interval = steps <= 5 ? 0.08f : steps <= 7 ? 0.04f : 0.01f;
-  _distanceValue = std::max(1, static_cast<int>(d * 0.025f));
+  _distanceValue = std::max(1, plat::toIntClamped(d * 0.025f));
   if (_beginPos == plat::Vec2{0, 0}) _beginPos = pointer;
 
   if (!_createStatus) {
@@ -57,7 +59,8 @@ void Effect_Drag::onFrame() {
     startSequence(CPause(_interval));
     if (!(_beginPos == pointer)) {
       const plat::Vec2 delta = _beginPos - pointer;
-      for (int i = 0; i < _distanceValue; ++i) CreateParticle(pointer, delta);
+      const int n = Nuvra::Module::Core::CalmMotion::Particles(static_cast<int>(_distanceValue));
+      for (int i = 0; i < n; ++i) CreateParticle(pointer, delta);
     }
   }
   _beginPos = pointer;
@@ -78,7 +81,8 @@ void Effect_Drag::CreateParticle(plat::Vec2 pointer, plat::Vec2 delta) {
   plat::punchPosition(p, punch, 0.75f, 2, 1).link(p);
   const plat::Vec3 strength{static_cast<float>(plat::Random::range(-100, 100)),
                             static_cast<float>(plat::Random::range(-100, 50)), 0};
-  plat::shakePosition(p, 2, strength, 1, 90, true).link(p);
+  // The trail drifts; under calm motion it does not jitter.
+  if (!Nuvra::Module::Core::CalmMotion::On()) plat::shakePosition(p, 2, strength, 1, 90, true).link(p);
   plat::ObjectRef ref(p);
   plat::scaleTo(p, 0.0f, 0.5f).link(p).onComplete([ref] {
     if (plat::SceneObject* o = ref.get()) plat::World::current().destroy(o);

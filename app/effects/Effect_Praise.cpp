@@ -2,6 +2,7 @@
 
 #include "app/audio/SoundExtensionMethod.h"
 #include "app/core/GameManager.h"
+#include "app/core/ParentSettings.h"
 #include "app/effects/EffectSprites.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
@@ -13,8 +14,10 @@ using namespace Nuvra::Module::Core;
 
 void Effect_Praise::Play() {
   const bool korean = GameManager::Language() == ELanguage::Korean;
-  const plat::Asset<plat::AudioClip>& clip = korean ? korClip : engClip;
-  if (clip) SoundExtensionMethod::PlaySound(clip.shared());
+  // The ribbon is text, the cheer a voice: each follows its own language.
+  const plat::Asset<plat::AudioClip>& clip = ParentSettings::VoiceLanguage() == ELanguage::Korean ? korClip : engClip;
+  // On the scenes' voice track, after whatever line is being said: the friends take turns.
+  if (clip) SoundExtensionMethod::AppendSound(clip.shared(), "voice");
   plat::Sprite* s = MakeSpriteObject(object(), "Praise", korean ? korSprite : engSprite, {0, 0, 0});
   s->setSortingLayer(EFFECT_SORTING_LAYER);
   s->sortingOrder = SORTING_ORDER;

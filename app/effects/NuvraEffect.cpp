@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core/CameraController.h"
+#include "app/core/CalmMotion.h"
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Praise.h"
@@ -71,7 +72,7 @@ void NuvraEffect::onCreate() {
 
 Effect_Bling* NuvraEffect::ShowBling(plat::Vec2 position, float distance, float scale, float delay, float count) {
   Effect_Bling* e = copyOf<Effect_Bling>(effBling, position, BLING_TEMPLATE);
-  if (e) e->Play(distance, scale, delay, count);
+  if (e) e->Play(distance, scale, delay, Module::Core::CalmMotion::Particles(count));
   return e;
 }
 
@@ -85,6 +86,12 @@ Effect_Twinkle* NuvraEffect::ShowTwinkle(plat::Vec2 centerPosition, plat::Vec2 a
 Effect_Twinkle* NuvraEffect::ShowTwinkleOnScreen() {
   const plat::Vec2 size = Nuvra::Module::Core::CameraController::DeviceCameraSize();
   plat::Log::info("DeviceCameraSize : (" + std::to_string(size.x) + ", " + std::to_string(size.y) + ")");
+  if (Module::Core::CalmMotion::On()) {
+    // The same "well done" without a flash over the whole screen: a few
+    // stars that fade in slowly around the middle.
+    return ShowTwinkle({0, 0}, {CALM_TWINKLE_WIDTH, CALM_TWINKLE_HEIGHT}, 1.0f, 0, 0.3f);
+  }
+  Module::Core::CalmMotion::CountFlash();
   return ShowTwinkle({0, 0}, size * SCREEN_TWINKLE_FILL, 1.5f, 0, 0.75f);
 }
 

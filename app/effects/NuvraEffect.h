@@ -23,6 +23,9 @@ class NuvraEffect : public Nuvra::Module::Core::PersistentSingleton<NuvraEffect>
   static constexpr const char* TWINKLE_TEMPLATE = "Effect_Twinkle";
   static constexpr const char* PRAISE_TEMPLATE = "Effect_Praise";
   static constexpr float SCREEN_TWINKLE_FILL = 0.96f;
+  // Under calm motion the screen twinkle keeps to a small field in the middle.
+  static constexpr float CALM_TWINKLE_WIDTH = 4.2f;
+  static constexpr float CALM_TWINKLE_HEIGHT = 2.8f;
 
   // Found or created in the current world (tests make many worlds).
   static NuvraEffect* Instance();

@@ -6,9 +6,12 @@
 
 namespace Nuvra::Module::Core {
 
-void Popup_Score::Start() {
-  Popup::Start();
-  NuvraExtensionMethod::ScaleAnimation(object());
+void Popup_Score::onEnable() {
+  Popup::onEnable();
+  // The panel pops in, from the first frame the popup is drawn in; the dim
+  // behind it covers the whole screen throughout.
+  plat::SceneObject* pop = panel ? panel.get() : &object();
+  NuvraExtensionMethod::ScaleAnimation(*pop);
 }
 
 void Popup_Score::SetScore(int score) {

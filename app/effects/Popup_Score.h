@@ -24,7 +24,7 @@ class Popup_Score : public Nuvra::Module::Popup::Popup {
   void SetStar(int starCount);
 
  protected:
-  void Start() override;
+  void onEnable() override;
 };
 
 }  // namespace Nuvra::Module::Core

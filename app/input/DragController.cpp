@@ -55,6 +55,7 @@ void DragController::SelectItem(plat::Collider* targetItem, const PointerActionP
 }
 
 void DragController::CancelDrag() {
+  heldByTap_ = false;
   if (!currentDragData) return;
   const DragEventData taken = *currentDragData;
   currentDragData.reset();
@@ -70,9 +71,20 @@ void DragController::ChangeState(EDragState newState) {
 }
 
 void DragController::OnPress(const PointerActionPtr& pointer) {
-  if (state != EDragState::Normal || !pointer) return;
+  if (!pointer) return;
+  if (heldByTap_ && state == EDragState::Dragging && currentDragData) {
+    // The second tap: the item goes where it landed and is dropped there.
+    const UIPointer at = PointerExtensionMethod::WrapPointer(pointer);
+    if (!at.hasCamera) return;
+    if (plat::Collider* item = currentDragItem()) item->object().setPosition({at.worldPosition.x, at.worldPosition.y, 0});
+    currentDragData->dragPointer = pointer;
+    CancelDrag();
+    return;
+  }
+  if (state != EDragState::Normal) return;
   const UIPointer wrapped = PointerExtensionMethod::WrapPointer(pointer);
   if (!wrapped.hasCamera) return;
+  pressAt_ = wrapped.worldPosition;
   // The shared top-collider rule over a reserved list: a press allocates nothing once warm.
   const plat::Vec3 world{wrapped.worldPosition.x, wrapped.worldPosition.y, 0};
   hits_.clear();
@@ -83,7 +95,7 @@ void DragController::OnPress(const PointerActionPtr& pointer) {
 }
 
 void DragController::OnDrag(const PointerActionPtr&) {
-  if (state != EDragState::Dragging) return;
+  if (state != EDragState::Dragging || heldByTap_) return;
   plat::Collider* item = currentDragItem();
   const PointerActionPtr finger = dragPointer();
   if (!item || !finger) return;
@@ -94,8 +106,17 @@ void DragController::OnDrag(const PointerActionPtr&) {
   obj.setPosition(plat::lerp(obj.position(), target, 0.5f));
 }
 
-void DragController::OnRelease(const PointerActionPtr&) {
-  if (state == EDragState::Dragging) CancelDrag();
+void DragController::OnRelease(const PointerActionPtr& pointer) {
+  if (state != EDragState::Dragging || heldByTap_) return;
+  if (tapToPlace && pointer && pointer == dragPointer()) {
+    const UIPointer at = PointerExtensionMethod::WrapPointer(pointer);
+    const plat::Vec2 d = at.worldPosition - pressAt_;
+    if (at.hasCamera && d.x * d.x + d.y * d.y <= TAP_SLOP * TAP_SLOP) {
+      heldByTap_ = true;  // a tap, not a drag: the item waits for where to go
+      return;
+    }
+  }
+  CancelDrag();
 }
 
 void DragController::onEnable() {

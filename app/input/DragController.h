@@ -23,6 +23,11 @@ class DragController : public plat::Component {
 
   std::vector<plat::Ref<plat::Collider>> draggableItems;
   EDragState state = EDragState::Normal;
+  // A tap on an item takes it up without a drag (it waits, selected); the
+  // next press puts it down there, as a drop. Drags work as before.
+  bool tapToPlace = false;
+  // How far (world units) a finger may move for its press and release to be a tap.
+  static constexpr float TAP_SLOP = 0.35f;
   std::optional<DragEventData> currentDragData;
 
   plat::Event<EDragState, EDragState> stateChanged;  // (old, new)
@@ -61,6 +66,8 @@ class DragController : public plat::Component {
   plat::ScopedConnection<const plat::PointerPtr&> dragged_;
   plat::ScopedConnection<const plat::PointerPtr&> released_;
   std::vector<plat::Collider*> hits_;
+  plat::Vec2 pressAt_{};
+  bool heldByTap_ = false;  // taken up by a tap, waiting for the tap that puts it down
 };
 
 }  // namespace Nuvra::Module::Core

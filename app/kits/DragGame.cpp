@@ -41,7 +41,22 @@ void DragGame::onCreate() {
 }
 
 void DragGame::onEnable() {
-  if (DragController* c = dragController.get()) c->setEnabled(true);
+  if (DragController* c = dragController.get()) {
+    c->tapToPlace = tapToPlace;
+    c->setEnabled(true);
+  }
+}
+
+bool DragGame::InDropArea(const plat::Collider* range, plat::Vec2 point) const {
+  if (!range) return false;
+  plat::Rect2 box = range->bounds();
+  if (box.empty()) return false;
+  if (dropAreaScale > 1) {
+    const plat::Vec2 c = box.center();
+    const plat::Vec2 half = box.size() * (0.5f * dropAreaScale);
+    box = plat::Rect2{c - half, c + half};
+  }
+  return box.contains(point);
 }
 
 void DragGame::onDisable() {

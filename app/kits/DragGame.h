@@ -30,6 +30,12 @@ class DragGame : public plat::Component {
   plat::ObjectRef itemBackPanel;
   bool shufflePosition = false;
   bool checkWhileDragging = false;
+  // Assist levels (set from the scene's AssistTuning): items also go by
+  // tap-then-tap, and drop areas grow by this factor around their middle.
+  bool tapToPlace = false;
+  float dropAreaScale = 1;
+  // Whether point lies in the drop area, grown by dropAreaScale.
+  bool InDropArea(const plat::Collider* range, plat::Vec2 point) const;
 
   // --- run time
   // An item's place here is its item index for the judgement.

@@ -26,6 +26,8 @@ void RegisterDragGameTypes(plat::TypeRegistry& r) {
       .field("itemBackPanel", &DragGame::itemBackPanel)
       .field("shufflePosition", &DragGame::shufflePosition)
       .field("checkWhileDragging", &DragGame::checkWhileDragging)
+      .field("tapToPlace", &DragGame::tapToPlace)
+      .field("dropAreaScale", &DragGame::dropAreaScale)
       .method("ShufflePosition", &DragGame::ShufflePosition)
       .method("RemoveAllItems", &DragGame::RemoveAllItems);
   r.component<DragGame_OneTarget>("DragGame_OneTarget")

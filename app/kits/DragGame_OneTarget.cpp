@@ -10,8 +10,7 @@ DragGame::ESuccessType DragGame_OneTarget::CheckIsSuccess(const DragEventData& d
   plat::Vec2 point;
   plat::Collider* range = successRange.get();
   if (!range || !PointerWorldPosition(data, point)) return ESuccessType::Fail;
-  const plat::Rect2 box = range->bounds();
-  if (box.empty() || !box.contains(point)) return ESuccessType::Fail;
+  if (!InDropArea(range, point)) return ESuccessType::Fail;
   plat::Collider* dragged = data.dragObj.get();
   const int index = GetIndexOfDragItem(dragged ? dragged->object().get<DragItem>() : nullptr);
   const bool belongs = std::find(successItemIndexes.begin(), successItemIndexes.end(), index) != successItemIndexes.end();

@@ -11,8 +11,7 @@ DragGame::ESuccessType DragGame_OneToOne::CheckIsSuccess(const DragEventData& da
   plat::Collider* range = successRanges[static_cast<std::size_t>(index)].get();
   plat::Vec2 point;
   if (!range || !PointerWorldPosition(data, point)) return ESuccessType::Fail;
-  const plat::Rect2 box = range->bounds();
-  return !box.empty() && box.contains(point) ? ESuccessType::Success : ESuccessType::Fail;
+  return InDropArea(range, point) ? ESuccessType::Success : ESuccessType::Fail;
 }
 
 }  // namespace Nuvra::Module::Core

@@ -16,7 +16,12 @@ namespace {
 plat::Vec2 ReadVec2(const nlohmann::json& j, const std::string& name, const char* field) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     Bad(name, std::string(field) + " must be [x, y]");
-  return {j[0].get<float>(), j[1].get<float>()};
+  const double x = j[0].get<double>(), y = j[1].get<double>();
+  // Checked as doubles: a value beyond a float's range has no float to become.
+  constexpr double kLimit = 1e30;
+  if (!(std::fabs(x) <= kLimit) || !(std::fabs(y) <= kLimit))
+    Bad(name, std::string(field) + " must be [x, y] of finite numbers");
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 std::vector<plat::Asset<plat::Picture>> ReadPictures(const nlohmann::json& doc, const std::string& name, const char* field,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/GameSceneController.h"
 #include "app/core/NuvraExtensionMethod.h"
+#include "app/core/VisualBounds.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/input/DragItem.h"
 #include "platform/core/Log.h"
@@ -23,6 +25,7 @@ constexpr float TRAY_SCALE_MIN = 0.45f, TRAY_SCALE_MAX = 0.55f;
 constexpr float TRAY_X_SPREAD = 0.22f;
 constexpr float TRAY_STEP = -2.0f, TRAY_FIRST = 0.7f;
 constexpr plat::Vec3 PARKED{0, -100, 0};
+constexpr float TRAY_ROOM = 0.9f;  // of a slot a tray piece may fill
 
 }  // namespace
 
@@ -53,13 +56,20 @@ void JigsawPuzzleGame::SetBackgroundImage(const plat::Asset<plat::Picture>& spri
   if (plat::Sprite* b = bg.get()) b->setPicture(sprite);
 }
 
-void JigsawPuzzleGame::onStart() {
+void JigsawPuzzleGame::onEnable() {
+  if (begun_) return;
+  begun_ = true;
+  BeginPlay();
+}
+
+void JigsawPuzzleGame::BeginPlay() {
   if (plat::Sprite* b = bg.get()) b->setEnabled(true);
   JigsawPuzzle* puzzle = puzzle_.get();
   DragGame_OneToOne* game = dragGame_.get();
   if (!puzzle || !game) return;
   if (!puzzle->HasLayout()) {
-    plat::Log::error("JigsawPuzzleGame: the puzzle on \"" + object().path() + "\" has no layout");
+    // A puzzle without pieces could never be finished.
+    GameSceneController::LeaveBrokenScene("JigsawPuzzleGame: the puzzle on \"" + object().path() + "\" has no layout");
     return;
   }
   puzzle->CreatePieces();
@@ -105,6 +115,7 @@ void JigsawPuzzleGame::ArrangePiecesToRandom() {
   if (!puzzle) return;
   NuvraExtensionMethod::Shuffle(puzzle->curPieces);
   plat::SceneObject* tray = piecesRect.get();
+  const VisualBounds* area = tray ? tray->get<VisualBounds>() : nullptr;
   for (const plat::Ref<JigsawPiece>& ref : puzzle->allPieces) {
     JigsawPiece* piece = ref.get();
     if (!piece || piece->isSuccess) continue;
@@ -114,8 +125,9 @@ void JigsawPuzzleGame::ArrangePiecesToRandom() {
     obj.setLocalRotation(v > 0.5f ? TRAY_TILT : -TRAY_TILT);
     obj.setParent(tray, true);
     plat::Vec3 p = obj.localPosition();
-    p.x = plat::Random::range(-TRAY_X_SPREAD, TRAY_X_SPREAD);
+    p.x = (area ? area->offset.x : 0) + plat::Random::range(-TRAY_X_SPREAD, TRAY_X_SPREAD);
     obj.setLocalPosition(p);
+    if (area) FitIntoSlot(obj, *area);
   }
   ArrangePieces();
 }
@@ -124,13 +136,48 @@ void JigsawPuzzleGame::ArrangePieces() {
   JigsawPuzzle* puzzle = puzzle_.get();
   if (!puzzle) return;
   const std::size_t n = std::min<std::size_t>(puzzle->curPieces.size(), TRAY_VISIBLE);
+  plat::SceneObject* tray = piecesRect.get();
+  const VisualBounds* area = tray ? tray->get<VisualBounds>() : nullptr;
   for (std::size_t j = 0; j < puzzle->curPieces.size(); ++j) {
     JigsawPiece* piece = puzzle->curPieces[j].get();
     if (!piece) continue;
     plat::SceneObject& obj = piece->object();
-    if (j < n) obj.setLocalPosition({obj.localPosition().x, (static_cast<float>(j) + TRAY_FIRST) * TRAY_STEP, 0});
-    else obj.setLocalPosition(PARKED);
+    if (j >= n) obj.setLocalPosition(PARKED);
+    else if (area) {
+      // The shape's middle, not the piece's origin, goes to the slot's middle.
+      obj.setLocalPosition({obj.localPosition().x, SlotY(*area, j), 0});
+      const plat::Rect b = ShapeBounds(obj);
+      const plat::Vec2 want = tray->transformPoint({obj.localPosition().x, SlotY(*area, j)});
+      const plat::Vec3 at = obj.position();
+      obj.setPosition({at.x, at.y + want.y - (b.y + b.h / 2), at.z});
+    }
+    else obj.setLocalPosition({obj.localPosition().x, (static_cast<float>(j) + TRAY_FIRST) * TRAY_STEP, 0});
   }
+}
+
+plat::Rect JigsawPuzzleGame::ShapeBounds(const plat::SceneObject& piece) {
+  // The outline is the piece's shape; the picture under the mask is the whole image.
+  const JigsawPiece* p = piece.get<JigsawPiece>();
+  const plat::Sprite* border = p ? p->borderObj.get() : nullptr;
+  return border ? border->worldBounds() : plat::Rect{piece.position().x, piece.position().y, 0, 0};
+}
+
+float JigsawPuzzleGame::SlotY(const VisualBounds& area, std::size_t slot) {
+  const float slotH = area.scale.y / TRAY_VISIBLE;
+  return area.offset.y + area.scale.y / 2 - (static_cast<float>(slot) + 0.5f) * slotH;
+}
+
+void JigsawPuzzleGame::FitIntoSlot(plat::SceneObject& piece, const VisualBounds& area) {
+  // The piece, tilted and with its tabs, fits one of the tray's slots with a
+  // little room, whatever the puzzle's size: big 2 x 2 pieces shrink more.
+  const plat::Rect b = ShapeBounds(piece);
+  const float w = b.w, h = b.h;
+  const plat::Vec3 trayScale = area.object().lossyScale();
+  const float roomW = area.scale.x * std::fabs(trayScale.x) * TRAY_ROOM;
+  const float roomH = area.scale.y / TRAY_VISIBLE * std::fabs(trayScale.y) * TRAY_ROOM;
+  if (!(w > 0) || !(h > 0)) return;
+  const float k = std::min({1.0f, roomW / w, roomH / h});
+  piece.setLocalScale(piece.localScale() * k);
 }
 
 void JigsawPuzzleGame::OnItemSuccess(const DragEventData& data) {

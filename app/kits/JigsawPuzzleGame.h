@@ -9,9 +9,13 @@
 
 namespace Nuvra::Module::Core {
 
+class VisualBounds;
+
 // Plays a JigsawPuzzle on the same object: makes its pieces draggable through
 // the DragGame_OneToOne beside it, lays out the tray (at most three waiting
-// pieces in view) and reports progress.
+// pieces in view) and reports progress. A VisualBounds on the tray object gives
+// the tray's area: the waiting pieces then stand in three equal slots of it,
+// each shrunk to fit its slot.
 class JigsawPuzzleGame : public plat::Component {
  public:
   static constexpr int TRAY_VISIBLE = 3;
@@ -38,10 +42,16 @@ class JigsawPuzzleGame : public plat::Component {
 
  protected:
   void onCreate() override;
-  void onStart() override;
+  void onEnable() override;
   void onDestroy() override;
 
  private:
+  // Lays out the board and the tray, once: as the stage shows, so the frame it
+  // is switched on in already draws it.
+  void BeginPlay();
+  static plat::Rect ShapeBounds(const plat::SceneObject& piece);
+  static float SlotY(const VisualBounds& area, std::size_t slot);
+  static void FitIntoSlot(plat::SceneObject& piece, const VisualBounds& area);
   void OnItemSuccess(const DragEventData& data);
   void OnComplete();
   plat::Task CSettle(plat::ObjectRef piece);
@@ -50,6 +60,7 @@ class JigsawPuzzleGame : public plat::Component {
   plat::Ref<DragGame_OneToOne> dragGame_;
   plat::EventToken completeToken_ = 0;
   plat::EventToken successToken_ = 0;
+  bool begun_ = false;
 };
 
 }  // namespace Nuvra::Module::Core

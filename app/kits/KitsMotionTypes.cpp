@@ -43,6 +43,11 @@ void RegisterKitsMotionTypes(plat::TypeRegistry& r) {
       .field("noteTemplate", &RhythmGame::noteTemplate)
       .field("lineZeroTimePositions", &RhythmGame::lineZeroTimePositions)
       .field("bpm", &RhythmGame::bpm)
+      // The judging windows (seconds from a note's time), wider at the assist levels.
+      .property<float>("goodThresholdTime", [](const RhythmGame& g) { return g.rhythmGameBase().goodThresholdTime; },
+                       [](RhythmGame& g, float v) { g.rhythmGameBase().goodThresholdTime = v; })
+      .property<float>("missThresholdTime", [](const RhythmGame& g) { return g.rhythmGameBase().missThresholdTime; },
+                       [](RhythmGame& g, float v) { g.rhythmGameBase().missThresholdTime = v; })
       .method("Play", &RhythmGame::Play)
       .method("Stop", &RhythmGame::Stop)
       .method("ClickLine", &RhythmGame::ClickLine);

@@ -1,6 +1,8 @@
 #include "app/kits/RhythmGame.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/core/GameManager.h"
 #include "app/core/XmlManager.h"
@@ -44,19 +46,39 @@ void RhythmGame::onDestroy() {
 void RhythmGame::LoadChaebo(const std::string& xmlFileName, int bitPerMinute, float sync) {
   std::vector<RhythmGame_Note> chart;
   try {
-    XmlManager::ReadXmlToList(xmlFileName, chart);
+    chart = RhythmGameBase::ReadChart(xmlFileName);
   } catch (const std::exception& e) {
     plat::Log::error("RhythmGame: cannot load the chart \"" + xmlFileName + "\": " + e.what());
     return;
   }
   if (chart.empty()) plat::Log::error("RhythmGame: the chart \"" + xmlFileName + "\" has no notes");
-  LoadNotes(std::move(chart), bitPerMinute, sync);
+  LoadChart(std::move(chart), bitPerMinute, sync, xmlFileName);
 }
 
 void RhythmGame::LoadNotes(std::vector<RhythmGame_Note> chart, int bitPerMinute, float sync) {
-  base_->SetNotes(std::move(chart));
+  LoadChart(std::move(chart), bitPerMinute, sync, "");
+}
+
+void RhythmGame::LoadChart(std::vector<RhythmGame_Note> chart, int bitPerMinute, float sync, const std::string& name) {
   base_->SetSync(sync);
   bpm = bitPerMinute;
+  // A note after the song's end would hold the dance long after the music
+  // stopped (or for ever), so it is left out.
+  const plat::AudioSource* song = music.get();
+  const float songSeconds = song ? song->length() : 0.0f;
+  if (songSeconds > 0 && bitPerMinute > 0) {
+    const float lastBeat = songSeconds * static_cast<float>(bitPerMinute) / 60.0f;
+    std::erase_if(chart, [&](const RhythmGame_Note& note) {
+      if (note.CurBit() <= lastBeat) return false;
+      char line[160];
+      std::snprintf(line, sizeof line, "the note at beat %g on lane %d comes after the end of the song (beat %.1f)",
+                    static_cast<double>(note.bit), note.lineIndex, static_cast<double>(lastBeat));
+      plat::Log::error("RhythmGame: " + (name.empty() ? std::string() : "chart \"" + name + "\": ") + line +
+                       "; it is left out");
+      return true;
+    });
+  }
+  base_->SetNotes(std::move(chart));
   MakeNoteObjects();
 }
 

@@ -43,6 +43,7 @@ class RhythmGame : public plat::Component {
   // line and keeps the present chart.
   void LoadChaebo(const std::string& xmlFileName, int bitPerMinute, float sync);
   // The same with a chart already read (charts made in code, dev scenes).
+  // Notes after the end of the music's clip are left out, each with an error line.
   void LoadNotes(std::vector<RhythmGame_Note> chart, int bitPerMinute, float sync);
   void Play();
   // Freezes the clock; the music goes on.
@@ -60,6 +61,7 @@ class RhythmGame : public plat::Component {
   void onDestroy() override;
 
  private:
+  void LoadChart(std::vector<RhythmGame_Note> chart, int bitPerMinute, float sync, const std::string& name);
   void MakeNoteObjects();
   void PlaceNotes();
   void OnNoteStateChanged(const RhythmGame_Note& note, ESuccessType state);

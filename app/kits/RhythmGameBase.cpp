@@ -4,14 +4,19 @@
 #include <cmath>
 
 #include "app/core/XmlManager.h"
+#include "platform/core/Log.h"
 
 namespace Nuvra::Module::Core {
 
-void RhythmGameBase::Load_Chaebo(const std::string& xmlFileName) {
+std::vector<RhythmGame_Note> RhythmGameBase::ReadChart(const std::string& xmlFileName) {
   std::vector<RhythmGame_Note> chart;
-  XmlManager::ReadXmlToList(xmlFileName, chart);
-  SetNotes(std::move(chart));
+  XmlManager::ReadXmlToList(xmlFileName, chart, [](const TableError& e) {
+    plat::Log::error(std::string("RhythmGame: ") + e.what() + "; the note is left out");
+  });
+  return chart;
 }
+
+void RhythmGameBase::Load_Chaebo(const std::string& xmlFileName) { SetNotes(ReadChart(xmlFileName)); }
 
 void RhythmGameBase::SetNotes(std::vector<RhythmGame_Note> chart) {
   // Stable, so notes at the same beat keep their chart order.

@@ -27,8 +27,11 @@ class RhythmGameBase {
   float ClickNoteThresholdTime() const { return goodThresholdTime; }
 
   // Replaces the chart with "Xml/" + xmlFileName, sorted by bit. A chart that
-  // cannot be read leaves the present one as it was and throws TableError.
+  // cannot be read leaves the present one as it was and throws TableError; a
+  // note whose numbers do not parse is left out with an error line.
   void Load_Chaebo(const std::string& xmlFileName);
+  // The notes of a chart in file order, read as Load_Chaebo reads them.
+  static std::vector<RhythmGame_Note> ReadChart(const std::string& xmlFileName);
   // Replaces the chart from notes already read (sorted here).
   void SetNotes(std::vector<RhythmGame_Note> chart);
   void SetSync(float sync) { RhythmGame_Note::sync = sync; }

@@ -35,10 +35,14 @@ void RhythmGame_Note::Initialize(const XmlAttributes& a) {
   bit = 0;
   type = ENoteType::SingleNote;
   lineIndex = 0;
-  float b = 0;
-  if (parseWhole(a.GetOr("bit", ""), b)) bit = b;
-  int line = 0;
-  if (parseWhole(a.GetOr("lineIndex", ""), line)) lineIndex = line;
+  if (a.Has("bit")) {
+    const std::string text = a.Get("bit");
+    if (!parseWhole(text, bit)) a.Fail("bit", "not a number: \"" + text + "\"");
+  }
+  if (a.Has("lineIndex")) {
+    const std::string text = a.Get("lineIndex");
+    if (!parseWhole(text, lineIndex)) a.Fail("lineIndex", "not a whole number: \"" + text + "\"");
+  }
   // SingleNote is the only kind, so every "type" value reads as it.
 }
 

@@ -17,8 +17,9 @@ class RhythmGame_Note : public IXmlReadableData {
   // The note's effective time: bit + sync.
   float CurBit() const { return bit + sync; }
 
-  // A missing or unreadable attribute takes its default ("bit" 0, "type"
-  // SingleNote, "lineIndex" 0): a chart with a slip in one note still plays.
+  // A missing attribute takes its default ("bit" 0, "type" SingleNote,
+  // "lineIndex" 0), and every "type" reads as SingleNote; a "bit" or
+  // "lineIndex" that is not a number throws TableError naming it.
   void Initialize(const XmlAttributes& attributes) override;
 
   bool operator<(const RhythmGame_Note& other) const { return bit < other.bit; }

@@ -22,6 +22,7 @@
 #include "platform/clip/ClipTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/TemplateInstance.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 
@@ -34,6 +35,7 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   plat::registerUiTypes(r);
   plat::registerClipTypes(r);
   plat::registerPhysicsTypes(r);
+  plat::TemplateInstance::registerType(r);
   Nuvra::Module::Core::RegisterCoreTypes(r);
   Nuvra::Module::Core::CameraController::RegisterTypes(r);
   Nuvra::Module::Core::RegisterInputTypes(r);

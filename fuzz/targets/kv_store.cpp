@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::error_code ec;
-  std::filesystem::remove(g_dir / "prefs.json.corrupt", ec);
+  for (const auto& e : std::filesystem::directory_iterator(g_dir, ec))
+    if (e.path().filename().string().rfind("prefs.json.corrupt", 0) == 0) std::filesystem::remove(e.path(), ec);
   fuzzsupport::writeFile(g_dir / plat::FileKeyValueStore::kFileName, fuzzsupport::asText(data, size));
   std::map<std::string, plat::KeyValueStore::Value, std::less<>> first;
   {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/http/NetworkSwitch.h"
 
 extern char** environ;
 
@@ -73,7 +74,16 @@ bool SystemBrowser::Open(const std::string& url) {
     plat::Log::error("not a web address, not opened: " + url);
     return false;
   }
-  if (!launcher()({"xdg-open", url})) {
+  plat::NetworkUse use;
+  use.kind = "link";
+  use.host = plat::NetworkSwitch::hostOf(url);
+  if (!plat::NetworkSwitch::on()) {
+    plat::Log::info("network is off: the page at " + use.host + " is not opened");
+    return false;
+  }
+  use.ok = launcher()({"xdg-open", url});
+  plat::NetworkSwitch::report(use);
+  if (!use.ok) {
     plat::Log::error("could not start the browser for " + url);
     return false;
   }

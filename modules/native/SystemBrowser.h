@@ -16,7 +16,8 @@ class SystemBrowser {
 
   // "http://" or "https://" (any case) with a host, and no spaces or control characters.
   static bool IsWebAddress(std::string_view url);
-  // Logs an error line and returns false for anything else.
+  // Logs an error line and returns false for anything else. Nothing opens
+  // while the network switch is off; each page opened is reported to it as a "link".
   static bool Open(const std::string& url);
 
   // Default: "xdg-open <url>". Setting BRAMBLE_NO_BROWSER in the environment

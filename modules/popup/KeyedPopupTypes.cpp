@@ -4,6 +4,7 @@
 #include "modules/popup/OnOffSwitch.h"
 #include "modules/popup/ParentGate.h"
 #include "modules/popup/Popup.h"
+#include "modules/popup/ParentsCorner.h"
 #include "modules/popup/SettingPanel.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Slider.h"
@@ -44,7 +45,27 @@ void RegisterKeyedPopupTypes(plat::TypeRegistry& r) {
       .field("languageText", &SettingPanel::languageText)
       .field("darkBtn", &SettingPanel::darkBtn)
       .field("privacyBtn", &SettingPanel::privacyBtn)
-      .method("Close", &SettingPanel::Close);
+      .field("parentsBtn", &SettingPanel::parentsBtn)
+      .method("Close", &SettingPanel::Close)
+      .method("OnBackKey", &SettingPanel::OnBackKey);
+
+  using Saporina::ParentsCorner;
+  r.component<ParentsCorner>("ParentsCorner")
+      .field("playTimeBtns", &ParentsCorner::playTimeBtns)
+      .field("assistBtns", &ParentsCorner::assistBtns)
+      .field("voiceBtns", &ParentsCorner::voiceBtns)
+      .field("calmBtn", &ParentsCorner::calmBtn)
+      .field("calmSwitch", &ParentsCorner::calmSwitch)
+      .field("networkBtn", &ParentsCorner::networkBtn)
+      .field("networkSwitch", &ParentsCorner::networkSwitch)
+      .field("ledgerBtn", &ParentsCorner::ledgerBtn)
+      .field("ledgerPage", &ParentsCorner::ledgerPage)
+      .field("ledgerText", &ParentsCorner::ledgerText)
+      .field("ledgerBackBtn", &ParentsCorner::ledgerBackBtn)
+      .field("chosenSprite", &ParentsCorner::chosenSprite)
+      .field("otherSprite", &ParentsCorner::otherSprite)
+      .method("Close", &ParentsCorner::Close)
+      .method("OnBackKey", &ParentsCorner::OnBackKey);
 }
 
 }  // namespace Nuvra::Module::Popup

@@ -78,12 +78,18 @@ void Lobby::OpenForceUpdatePopup() {
   Popup* popup = keyedPopup(FORCE_UPDATE_POPUP_KEY);
   Core::GameManager::ApplicationQuit = true;
   if (!popup) return;
-  popup->SetButtonAction(0, [] { QuitApp(); });
-  popup->onPopupDestroyed.add([] {
-    if (ServerManagerV2::OS() == "android")
-      Native::SystemBrowser::Open(Core::BuildSettings::Get().StorePageUrl(ServerManagerV2::PackageName()));
-    else
-      Native::SystemBrowser::Open(OtherStorePrefix + Native::NativeManager::APPLE_ID());
+  // The store page is a link out of the app: an adult opens it through the
+  // gate; the app quits either way, as an out-of-date app must.
+  popup->SetButtonAction(0, [] {
+    ParentGate* gate = CreateParentGate(
+        [] {
+          if (ServerManagerV2::OS() == "android")
+            Native::SystemBrowser::Open(Core::BuildSettings::Get().StorePageUrl(ServerManagerV2::PackageName()));
+          else
+            Native::SystemBrowser::Open(OtherStorePrefix + Native::NativeManager::APPLE_ID());
+        },
+        [] { QuitApp(); });
+    if (!gate) QuitApp();
   });
 }
 
@@ -119,12 +125,16 @@ void Lobby::GotoYoutube() {
       nullptr);
 }
 
+// Its callers (the settings panel) put it behind the parent gate.
 void Lobby::OpenPrivacy() {
   Native::NativeManager::NativeBridge()->OpenWebView(
       Core::BuildSettings::Get().PrivacyUrl(Core::GameManager::Language()));
 }
 
 ParentGate* Lobby::CreateParentGate(std::function<void()> success, std::function<void()> onClosed) {
+  // One gate at a time: a second tap (or a second caller) while one is open
+  // does nothing, so no hidden gate is left to act later.
+  if (ParentGate::Current()) return nullptr;
   if (!parentGateTemplate) parentGateTemplate = plat::Resources::load<plat::Template>(PARENT_GATE_TEMPLATE);
   if (!parentGateTemplate) return nullptr;
   plat::SceneObject* obj = plat::instantiate(*parentGateTemplate);
@@ -154,6 +164,7 @@ void Lobby::PlayGame(const std::function<void()>& success) {
 }
 
 void Lobby::ResetForTests() {
+  ParentGate::ResetForTests();
   settingUITemplate.reset();
   parentGateTemplate.reset();
   quitHandler() = nullptr;

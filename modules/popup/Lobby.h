@@ -28,7 +28,9 @@ class Lobby {
   static void GotoMoreAppV2();
   static void GotoYoutube();
   static void OpenPrivacy();
-  // None when the gate's template is missing; success and onClosed then never run.
+  // The parent gate, drawn above everything (server popups included) and
+  // taking every touch while open. None when a gate is already open or its
+  // template is missing; success and onClosed then never run.
   static ParentGate* CreateParentGate(std::function<void()> success, std::function<void()> onClosed);
   static void GotoMoreApp();
   static void PlayGame(const std::function<void()>& success);

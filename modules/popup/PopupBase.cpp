@@ -1,5 +1,7 @@
 #include "modules/popup/PopupBase.h"
 
+#include <algorithm>
+
 #include "app/input/CustomUIButton.h"
 #include "modules/popup/PopupManager.h"
 #include "platform/core/Log.h"
@@ -83,8 +85,25 @@ void PopupBase::ShowSprite(plat::Image* image, const Sprite& sprite) {
   // No picture (a failed download): the popup shows without one.
   if (!image || !sprite) return;
   image->setPicture(plat::Asset<plat::Picture>(sprite, "downloaded"));
-  if (auto* r = image->object().get<plat::UIRect>())
-    r->setSizeWithCurrentAnchors({static_cast<float>(sprite->width()), static_cast<float>(sprite->height())});
+  auto* r = image->object().get<plat::UIRect>();
+  if (!r) return;
+  // The template's picture rectangle is the frame: a server's picture of any
+  // size is fitted into it, keeping its shape, so the buttons stay on screen.
+  if (!frameTaken_) {
+    frame_ = r->size();
+    frameTaken_ = true;
+  }
+  const float w = static_cast<float>(sprite->width()), h = static_cast<float>(sprite->height());
+  if (w > 0 && h > 0 && frame_.x > 0 && frame_.y > 0) {
+    const float k = std::min(frame_.x / w, frame_.y / h);
+    r->setSizeWithCurrentAnchors({w * k, h * k});
+  }
+  // The close button sits just outside the picture's top-right corner: never
+  // on the picture, never on its confirm button below it.
+  if (exitButton && &exitButton->object() != &image->object()) {
+    if (auto* e = exitButton->object().get<plat::UIRect>())
+      e->setAnchoredPosition({e->size().x * e->pivot().x + 8.0f, e->size().y * e->pivot().y + 8.0f});
+  }
 }
 
 }  // namespace Nuvra::Module::Popup

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/render/Picture.h"
 
 namespace plat {
@@ -64,7 +65,13 @@ class PopupBase : public plat::Component {
   // The layout both kinds share: the confirm button under the picture,
   // 20 units into its lower half, 160 units wider than its caption.
   static void PlaceConfirmButton(Core::CustomUIButton* button, plat::Text* caption, plat::Image* picture);
-  static void ShowSprite(plat::Image* image, const Sprite& sprite);
+  // Shows the picture fitted into the picture's rectangle of the template
+  // (keeping its shape) with the close button outside its top-right corner.
+  void ShowSprite(plat::Image* image, const Sprite& sprite);
+
+ private:
+  plat::Vec2 frame_{};
+  bool frameTaken_ = false;
 };
 
 }  // namespace Nuvra::Module::Popup

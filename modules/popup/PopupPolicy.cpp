@@ -1,5 +1,6 @@
 #include "modules/popup/PopupPolicy.h"
 
+#include "app/audio/AudioController.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/GameManager.h"
 #include "app/core/GameSceneController.h"
@@ -8,6 +9,7 @@
 #include "app/input/RefusedTapFeedback.h"
 #include "modules/native/INativeMessageBridge.h"
 #include "modules/native/NativeManager.h"
+#include "modules/popup/Lobby.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
@@ -24,7 +26,10 @@ using Core::GameManager;
 std::string PopupPolicy::ServiceUrl() { return BuildSettings::Get().TermsUrl(GameManager::Language()); }
 std::string PopupPolicy::PrivacyUrl() { return BuildSettings::Get().PrivacyUrl(GameManager::Language()); }
 
-void PopupPolicy::OpenURL(const std::string& url) { Native::NativeManager::NativeBridge()->OpenWebView(url); }
+// A page outside the app: only past the parent gate.
+void PopupPolicy::OpenURL(const std::string& url) {
+  Lobby::CreateParentGate([url] { Native::NativeManager::NativeBridge()->OpenWebView(url); }, nullptr);
+}
 
 void PopupPolicy::onStart() {
   plat::Ref<PopupPolicy> self(this);
@@ -58,8 +63,10 @@ void PopupPolicy::onStart() {
   }
 }
 
-// A tap on the switched-off confirm button: the switches still off pulse.
+// A tap on the switched-off confirm button: the switches still off pulse and
+// the screen says what is missing.
 void PopupPolicy::ShowWhatIsMissing() {
+  if (Core::AudioController* a = Core::AudioController::Instance()) a->PlayClipByKey("switch_both_on");
   for (const plat::Ref<plat::Toggle>* t : {&service, &policy}) {
     plat::Toggle* toggle = t->get();
     if (!toggle || toggle->isOn()) continue;

@@ -8,6 +8,7 @@
 #include "app/input/CustomUIButton.h"
 #include "modules/popup/Lobby.h"
 #include "modules/popup/OnOffSwitch.h"
+#include "modules/popup/ParentsCorner.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -39,6 +40,7 @@ void SettingPanel::onStart() {
   connect(languageBtn, &SettingPanel::OnClickLanguage);
   connect(darkBtn, &SettingPanel::OnClickDark);
   connect(privacyBtn, &SettingPanel::OnClickPrivacy);
+  connect(parentsBtn, &SettingPanel::OnClickParents);
   if (languageObj) {
     std::vector<CustomUIButton*> list;
     languageObj->getAllInChildren<CustomUIButton>(list, true);
@@ -95,6 +97,16 @@ void SettingPanel::OnClickPrivacy() {
   Nuvra::Module::Popup::Lobby::CreateParentGate([] { Nuvra::Module::Popup::Lobby::OpenPrivacy(); }, nullptr);
 }
 
+void SettingPanel::OnClickParents() { ParentsCorner::OpenBehindGate(); }
+
 void SettingPanel::Close() { world().destroy(&object()); }
+
+void SettingPanel::OnBackKey() {
+  if (languageObj && languageObj->activeInHierarchy()) {
+    languageObj->setActive(false);
+    return;
+  }
+  Close();
+}
 
 }  // namespace Saporina

@@ -15,8 +15,9 @@ namespace Saporina {
 
 class OnOffSwitch;
 
-// The settings panel: sound and music switches, the language list and the
-// privacy page (behind the parent gate, since it leaves the app).
+// The settings panel: sound and music switches, the language list, the
+// privacy page (behind the parent gate, since it leaves the app) and the
+// parents' corner (behind the gate too).
 class SettingPanel : public plat::Component {
  public:
   plat::Ref<Nuvra::Module::Core::CustomUIButton> soundBtn;
@@ -29,16 +30,21 @@ class SettingPanel : public plat::Component {
   plat::Ref<plat::Text> languageText;
   plat::Ref<Nuvra::Module::Core::CustomUIButton> darkBtn;
   plat::Ref<Nuvra::Module::Core::CustomUIButton> privacyBtn;
+  // Opens the parents' corner behind the parent gate.
+  plat::Ref<Nuvra::Module::Core::CustomUIButton> parentsBtn;
 
   static constexpr const char* LANGUAGE_WORD = "cur_language";
 
   void Close();
+  // The back key: closes the language list when it is open, else the panel.
+  void OnBackKey();
   void UpdateUI();
   void OnClickSound();
   void OnClickBgm();
   void OnClickLanguage();
   void OnClickDark();
   void OnClickPrivacy();
+  void OnClickParents();
   void ChooseLanguage(int index);
 
  protected:

@@ -51,11 +51,14 @@ std::int64_t NoticeSequence::NowMs() { return plat::wallClock().unixMs(); }
 
 void NoticeSequence::Install() { ServerManagerV2::SetNoticeSteps(&NoticeSequence::Run); }
 
-void NoticeSequence::Start() {
+void NoticeSequence::Start(float waitLimitSeconds, bool awaitConnectivity) {
   Install();
   ServerManagerV2* s = ServerManagerV2::Instance();
-  if (!s->isPopupOnece) s->forceUpdateEvent.add([] { Popup::Lobby::OpenForceUpdatePopup(); });
-  s->InitNotice();
+  if (!s->isPopupOnece && !s->NoticeShown() && !s->forceUpdateHooked) {
+    s->forceUpdateHooked = true;
+    s->forceUpdateEvent.add([] { Popup::Lobby::OpenForceUpdatePopup(); });
+  }
+  s->InitNotice(waitLimitSeconds, awaitConnectivity);
 }
 
 plat::Task NoticeSequence::Run(ServerManagerV2& client) {
@@ -72,9 +75,9 @@ std::vector<AffiliateEvent> NoticeSequence::GetShowAffiliateList(const InitRespo
     const std::string resetKey = AFFILIATE_RESET_TIME_KEY + e.tbl_key;
     const std::string lastKey = AFFILIATE_LAST_SHOW_TIME + e.tbl_key;
     const std::string stamp = std::to_string(e.fix_date);
+    // Nothing is written here: an event counts as seen only once its popup
+    // is on screen (MarkAffiliateShown), so one that was never shown comes back.
     if (stamp != store.getString(resetKey, "-1")) {
-      store.deleteKey(lastKey);
-      store.setString(resetKey, stamp);
       out.push_back(e);
       continue;
     }
@@ -82,6 +85,12 @@ std::vector<AffiliateEvent> NoticeSequence::GetShowAffiliateList(const InitRespo
     if (nowMs - last > e.interval) out.push_back(e);
   }
   return out;
+}
+
+void NoticeSequence::MarkAffiliateShown(const AffiliateEvent& e, std::int64_t nowMs) {
+  plat::KeyValueStore& store = plat::keyValueStore();
+  store.setString(AFFILIATE_RESET_TIME_KEY + e.tbl_key, std::to_string(e.fix_date));
+  store.setString(AFFILIATE_LAST_SHOW_TIME + e.tbl_key, std::to_string(nowMs));
 }
 
 plat::Task NoticeSequence::CShowAffiliatePopup(ServerManagerV2& client, std::vector<AffiliateEvent> events) {
@@ -103,6 +112,7 @@ plat::Task NoticeSequence::CShowAffiliatePopup(ServerManagerV2& client, std::vec
         const plat::Ref<PopupBase> shown(popup);
         Popup::Lobby::CreateParentGate(
             [e, shown] {
+              if (!shown) return;  // the popup went while the gate was open
               Native::SystemBrowser::Open(e.event_link);
               destroyIfTop(shown);
               if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->LogEventRequest(e.event_name, "click", ignoreLog);
@@ -115,9 +125,9 @@ plat::Task NoticeSequence::CShowAffiliatePopup(ServerManagerV2& client, std::vec
         moveOn();
         return;
       }
+      MarkAffiliateShown(e, NowMs());
       popup->onDestroyed = moveOn;
     });
-    plat::keyValueStore().setString(AFFILIATE_LAST_SHOW_TIME + e.tbl_key, std::to_string(NowMs()));
     // The frame keeps the state alive; the predicate holds no owner of its own,
     // since a suspended frame that is destroyed may run a temporary's destructor twice.
     AffiliateState* st = state.get();
@@ -195,6 +205,7 @@ void NoticeSequence::ShowNuvraAppPopup(ServerManagerV2& client, const PopupList&
       const plat::Ref<PopupBase> shown(popup);
       Popup::Lobby::CreateParentGate(
           [package, shown] {
+            if (!shown) return;  // the popup went while the gate was open
             if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->LogClickRequest(0, 0, 0, 1, package, ignoreLog);
             Native::NativeManager::NativeBridge()->ShowAppPage(package);
             destroyIfTop(shown);

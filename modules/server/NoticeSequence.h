@@ -30,14 +30,18 @@ class NoticeSequence {
   // Makes the client run these steps, and open the force-update popup when the
   // answer asks for an update.
   static void Install();
-  // Install, then the client's InitNotice(): what the lobby calls on its first visit.
-  static void Start();
+  // Install, then the client's InitNotice(waitLimitSeconds, awaitConnectivity):
+  // what the lobby calls on each visit until the popups have been shown.
+  static void Start(float waitLimitSeconds = 0, bool awaitConnectivity = false);
 
   // The steps themselves, run on the client once its answer is there.
   static plat::Task Run(ServerManagerV2& client);
 
-  // Due events in "event_info" order; marks new or re-stamped events as seen.
+  // Due events in "event_info" order: new or re-stamped, or shown more than
+  // their interval ago. Reads the store only.
   static std::vector<AffiliateEvent> GetShowAffiliateList(const InitResponse* r, std::int64_t nowMs);
+  // The event's popup is on screen: its stamp and showing time are stored.
+  static void MarkAffiliateShown(const AffiliateEvent& e, std::int64_t nowMs);
   static bool IsShowNoticePopup(const InitResponse* r, std::int64_t nowSec);
   static std::int64_t GetPassedTimeSecFromShowNotice(std::int64_t nowSec);
   static void CheckPopUpResetTime(const InitResponse* r);

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/NetworkSwitch.h"
 
 namespace Nuvra::Module::Server {
 
@@ -51,11 +52,13 @@ plat::Task ServerManager::CLoadRpcMainInfo() {
   plat::HttpOptions opt;
   opt.timeoutMs = s.requestTimeoutMs;
   opt.maxResponseBytes = s.maxResponseBytes;
+  opt.kind = "start-up";
   plat::HttpRequestPtr req = plat::HttpClient::of(world()).post(Constants::RPC_MODULE::INIT_MAIN_INFO(), form, {}, opt);
   co_await plat::until([raw = req.get()] { return raw->done(); });
   const plat::HttpResult& r = req->result();
   if (!r.ok) {
-    plat::Log::error(r.error);
+    if (!plat::NetworkSwitch::on()) plat::Log::info("server: the network is off; nothing was asked");
+    else plat::Log::error(r.error);
     co_return;
   }
   if (!JsonDepthWithin(r.body, s.maxJsonDepth)) {

@@ -5,6 +5,7 @@
 #include "modules/native/NativeManager.h"
 #include "modules/server/WebTextureCacheV2.h"
 #include "platform/core/Log.h"
+#include "platform/http/NetworkSwitch.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Server {
@@ -70,6 +71,8 @@ plat::Task ServerManagerV2::CWaitForResponse(std::string url, plat::FormFields f
   plat::HttpOptions opt;
   opt.timeoutMs = s.requestTimeoutMs;
   opt.maxResponseBytes = s.maxResponseBytes;
+  // The ledger says what each request was for.
+  opt.kind = url.find(OTHER_V2_URL) != std::string::npos ? "start-up" : "log";
   if (ShowLog) Log::info("<color=blue>Request :</color> url:" + url + "\n" + form.encode());
   plat::HttpRequestPtr req = plat::HttpClient::of(world()).post(url, form, {}, opt);
   co_await plat::until([raw = req.get()] { return raw->done(); });
@@ -81,7 +84,9 @@ plat::Task ServerManagerV2::CWaitForResponse(std::string url, plat::FormFields f
     record = ParseRecord<T>(text, s.maxJsonDepth);
     if (!record) Log::error("<color=red>Error :</color> the answer of " + url + " is not a JSON object");
   } else {
-    Log::error("<color=red>Error :</color> " + r.error);
+    // The parents turned the network off: nothing was sent, which is no fault.
+    if (!plat::NetworkSwitch::on()) Log::info("server: the network is off; " + url + " was not asked");
+    else Log::error("<color=red>Error :</color> " + r.error);
   }
   if (callback) callback(std::move(record));
 }
@@ -164,18 +169,44 @@ void ServerManagerV2::DownloadSprite(const std::string& url, TextureCallback dow
   });
 }
 
-void ServerManagerV2::InitNotice() {
-  if (isPopupOnece) return;
+void ServerManagerV2::InitNotice(float waitLimitSeconds, bool awaitConnectivity) {
+  if (_noticeShown) return;
+  _inLobby = true;
+  _skipVisit = false;
+  _awaitVisitCheck = awaitConnectivity;
+  _visitChecked = false;
+  _noticeWaitLimit = waitLimitSeconds;
+  // A failed exchange is tried again on each visit until one answers.
+  if (_initDone && !initResponse) {
+    _initDone = false;
+    InitRequest(nullptr);
+  }
+  if (isPopupOnece && _noticeWait.running()) return;
   isPopupOnece = true;
-  startSequence(CNoticePopup());
+  _noticeWait = startSequence(CNoticePopup());
 }
 
+void ServerManagerV2::LeaveLobby() { _inLobby = false; }
+
 plat::Task ServerManagerV2::CNoticePopup() {
-  co_await plat::until([this] { return initResponse != nullptr || _initDone; });
-  if (!initResponse) {
+  const double start = world().time.unscaledTime;
+  // An offline visit shows nothing, even with an answer from an earlier one.
+  auto checked = [this] { return !_awaitVisitCheck || _visitChecked; };
+  co_await plat::until([this, start, checked] {
+    const bool late = _noticeWaitLimit > 0 && world().time.unscaledTime - start >= _noticeWaitLimit;
+    return ((initResponse != nullptr || _initDone) && checked()) || late || !_inLobby;
+  });
+  if (!initResponse || !_inLobby || _skipVisit || !checked()) {
+    // Nothing to show on this visit: release the lobby; a later visit looks again.
+    if (!initResponse && _initDone) Log::info("server: no start-up answer; the lobby goes on without its popups");
+    else if (!initResponse && _inLobby) Log::info("server: the start-up answer is late; its popups wait for the next lobby visit");
+    else if (_skipVisit) Log::info("server: offline; the popups wait for the next lobby visit");
+    else if (_inLobby) Log::info("server: the connectivity check is late; the popups wait for the next lobby visit");
+    isPopupOnece = false;
     AllOrderedResponseDone.raise();
     co_return;
   }
+  _noticeShown = true;
   if (IsForceUpdate(initResponse.get())) {
     forceUpdateEvent.raise();
     co_return;

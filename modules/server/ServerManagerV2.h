@@ -46,6 +46,7 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   // update (the lobby opens its force-update popup); AllOrderedResponseDone
   // is then never raised.
   plat::Event<> forceUpdateEvent;
+  bool forceUpdateHooked = false;  // the lobby's force-update popup listens
 
   static std::string PackageName();
   static std::string AppVersion();
@@ -64,11 +65,29 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
   void DownloadTexture(const std::string& url, TextureCallback downloadResult);
   void DownloadSprite(const std::string& url, TextureCallback downloadResult);
   void init() {}
-  // Starts the start-up popup sequence once per process: waits for the
-  // start-up exchange, then force update, or the popup steps. Without a
-  // start-up answer (failed or unreadable) there is nothing to show and the
-  // lobby is released with AllOrderedResponseDone at once.
-  void InitNotice();
+  // Starts the start-up popup sequence: waits for the start-up exchange,
+  // then force update, or the popup steps. Without a start-up answer (failed
+  // or unreadable) there is nothing to show and the lobby is released with
+  // AllOrderedResponseDone at once. The popups are shown once per process.
+  // With a wait limit (seconds > 0) an answer slower than it is not shown on
+  // this lobby visit: the lobby is released at the limit and the answer is
+  // used at the next visit's InitNotice, which also asks again after a
+  // failed exchange. With awaitConnectivity the popups also wait for the
+  // visit's connectivity check (VisitOnline or SkipThisVisit), within the
+  // same limit: a visit found offline, or not checked in time, shows nothing.
+  void InitNotice(float waitLimitSeconds = 0, bool awaitConnectivity = false);
+  // The lobby is gone (a game started): a pending wait gives up, so no popup
+  // of the server ever opens over a game.
+  void LeaveLobby();
+  // The lobby found no connectivity: nothing of the server is shown on this visit.
+  void SkipThisVisit() {
+    _skipVisit = true;
+    _visitChecked = true;
+  }
+  // The lobby's connectivity check of this visit answered connected.
+  void VisitOnline() { _visitChecked = true; }
+  // The popup steps (or the force update) ran in this process.
+  bool NoticeShown() const { return _noticeShown; }
   static void SetNoticeSteps(NoticeSteps steps);
 
   // Whether the answer asks for an update: the app's dotted version is lower
@@ -103,6 +122,13 @@ class ServerManagerV2 : public ServerSingleton<ServerManagerV2> {
 
   bool _initDone = false;
   bool _initSent = false;
+  bool _noticeShown = false;
+  bool _inLobby = false;
+  bool _skipVisit = false;
+  bool _awaitVisitCheck = false;
+  bool _visitChecked = false;
+  float _noticeWaitLimit = 0;
+  plat::SequenceRef _noticeWait;
 };
 
 }  // namespace Nuvra::Module::Server

@@ -21,6 +21,7 @@ plat::Task WebTextureCache::CGetTexture(std::string url, TextureCallback callbac
         plat::HttpOptions o;
         o.timeoutMs = s.requestTimeoutMs;
         o.maxResponseBytes = s.maxResponseBytes;
+        o.kind = "picture";
         // An empty address has no shortcut here; it fails as a request would.
         req = plat::HttpClient::of(world()).get(url, {}, o);
         requestCache[url] = req;

@@ -2,6 +2,7 @@
 
 #include "app/core/BuildSettings.h"
 #include "platform/core/Log.h"
+#include "platform/http/NetworkSwitch.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Server {
@@ -18,6 +19,7 @@ plat::HttpOptions pictureOptions() {
   plat::HttpOptions o;
   o.timeoutMs = s.requestTimeoutMs;
   o.maxResponseBytes = s.maxResponseBytes;
+  o.kind = "picture";
   return o;
 }
 
@@ -75,7 +77,7 @@ plat::Task WebTextureCacheV2::CGetTexture(std::string url, TextureCallback callb
           else
             plat::Log::error(url + " : " + why);
         } else {
-          plat::Log::error(url + " : " + r.error);
+          if (plat::NetworkSwitch::on()) plat::Log::error(url + " : " + r.error);
         }
       }
     }

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -21,18 +24,27 @@ class AudioOutput {
 };
 
 // Plays nothing; moves the mixer's voices on in step with frame time so a
-// sound lasts as long as it would on a device.
+// sound lasts as long as it would on a device. Given a file, it mixes what a
+// device would have played and writes it there as a 16-bit stereo WAV (the
+// header is completed when the output closes).
 class NullAudioOutput : public AudioOutput {
  public:
-  explicit NullAudioOutput(Mixer& mixer) : mixer_(mixer) {}
+  explicit NullAudioOutput(Mixer& mixer, const std::string& recordPath = {});
+  ~NullAudioOutput() override;
   const std::string& name() const override { return name_; }
   bool isNull() const override { return true; }
   void step(float unscaledDt) override;
+  bool recording() const { return file_ != nullptr; }
 
  private:
+  void finishFile();
   Mixer& mixer_;
   std::string name_ = "null";
   double carry_ = 0;  // output frames not yet whole
+  std::FILE* file_ = nullptr;
+  std::vector<float> mixed_;          // one block of mixed frames
+  std::vector<std::int16_t> pcm_;     // the same, as written
+  std::uint64_t framesWritten_ = 0;
 };
 
 // The default playback device through SDL2's audio subsystem; the mixer runs

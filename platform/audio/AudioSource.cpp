@@ -28,8 +28,10 @@ bool AudioSource::voice() {
   Mixer& m = sys->mixer();
   voice_ = m.acquire();
   m.setClip(voice_, clip_.get());
-  m.setVolume(voice_, volume_);
+  m.setVolume(voice_, volume_ * gain_);
   m.setLoop(voice_, loop_);
+  m.setPitch(voice_, pitch_);
+  m.setBus(voice_, bus_);
   return true;
 }
 
@@ -69,6 +71,35 @@ void AudioSource::stop() {
   if (hasVoice()) system()->mixer().stop(voice_);
 }
 
+void AudioSource::fadeOut(float seconds) {
+  endRecord(true);
+  pendingTime_ = 0;
+  if (!hasVoice()) return;
+  AudioSystem* sys = system();
+  if (!sys->mixer().state(voice_).playing) {
+    sys->mixer().stop(voice_);
+    return;
+  }
+  // The fading voice goes to the system; a later play() takes a fresh one.
+  sys->fadeAndRelease(voice_, clip_, seconds);
+  voice_ = {};
+}
+
+void AudioSource::setGain(float gain) {
+  gain_ = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+  if (hasVoice()) system()->mixer().setVolume(voice_, volume_ * gain_);
+}
+
+void AudioSource::setPitch(float pitch) {
+  pitch_ = std::isfinite(pitch) ? std::clamp(pitch, 0.25f, 4.0f) : 1.0f;
+  if (hasVoice()) system()->mixer().setPitch(voice_, pitch_);
+}
+
+void AudioSource::setBus(AudioBus bus) {
+  bus_ = bus;
+  if (hasVoice()) system()->mixer().setBus(voice_, bus);
+}
+
 void AudioSource::pause() {
   if (hasVoice()) system()->mixer().setPaused(voice_, true);
 }
@@ -95,7 +126,7 @@ void AudioSource::setLoop(bool loop) {
 void AudioSource::setVolume(float volume) {
   volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   if (hasVoice()) {
-    system()->mixer().setVolume(voice_, volume_);
+    system()->mixer().setVolume(voice_, volume_ * gain_);
     if (record_ >= 0) system()->noteVolume(record_, volume_);
   }
 }
@@ -125,7 +156,13 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() {
   endRecord(true);
-  if (hasVoice()) system()->mixer().release(voice_);
+  if (hasVoice()) {
+    AudioSystem* sys = system();
+    if (sys->mixer().state(voice_).playing && !sys->mixer().state(voice_).paused)
+      sys->fadeAndRelease(voice_, clip_, kStopFadeSeconds);
+    else
+      sys->mixer().release(voice_);
+  }
   voice_ = {};
 }
 

@@ -15,7 +15,7 @@ std::uint32_t nextSerial() {
 }  // namespace
 
 AudioSystem::AudioSystem(World& world, AudioOptions options)
-    : world_(world), options_(std::move(options)), serial_(nextSerial()) {
+    : world_(world), options_(std::move(options)), probeWait_(options_.probeSeconds), serial_(nextSerial()) {
   order = -100;  // before anything that reads whether a sound still plays
   if (!options_.openDevice)
     options_.openDevice = [](Mixer& m, std::string& error) -> std::unique_ptr<AudioOutput> {
@@ -23,6 +23,7 @@ AudioSystem::AudioSystem(World& world, AudioOptions options)
     };
   plays_.reserve(options_.record ? 1024 : 0);
   open_.reserve(256);
+  fading_.reserve(64);
   if (options_.output == AudioOptions::Output::Device) tryDevice(true);
   if (!output_) useNull();
   world_.addSystem(this);
@@ -32,10 +33,16 @@ AudioSystem::AudioSystem(World& world, AudioOptions options)
 AudioSystem::~AudioSystem() {
   if (world_.service<AudioSystem>() == this) world_.setService<AudioSystem>(nullptr);
   world_.removeSystem(this);
+  // The output stops reading the mixer before the fading clips go.
   output_.reset();
+  fading_.clear();
 }
 
-void AudioSystem::useNull() { output_ = std::make_unique<NullAudioOutput>(mixer_); }
+void AudioSystem::useNull() {
+  // The record goes to the first null output only (a device that turns up later ends it).
+  output_ = std::make_unique<NullAudioOutput>(mixer_, options_.recordWav);
+  options_.recordWav.clear();
+}
 
 bool AudioSystem::tryDevice(bool logFailure) {
   std::string error;
@@ -64,15 +71,19 @@ void AudioSystem::checkOutput(float unscaledDt) {
     const std::string gone = output_->name();
     output_.reset();
     sinceProbe_ = 0;
+    probeWait_ = options_.probeSeconds;
     // The voices keep their places: playback goes on where it was.
     if (!tryDevice(false)) useNull();
     Log::error("Audio device " + gone + " was lost: sound goes to " + output_->name());
     return;
   }
   sinceProbe_ += unscaledDt;
-  if (sinceProbe_ < options_.probeSeconds) return;
+  if (sinceProbe_ < probeWait_) return;
   sinceProbe_ = 0;
-  tryDevice(false);
+  // Each failed look costs the driver's own complaints on stderr and a
+  // subsystem start, so a machine without sound is asked less and less often.
+  if (tryDevice(false)) probeWait_ = options_.probeSeconds;
+  else probeWait_ = std::min(probeWait_ * 2, std::max(options_.probeSeconds, options_.maxProbeSeconds));
 }
 
 void AudioSystem::beforeFrame(World& world) {
@@ -80,6 +91,30 @@ void AudioSystem::beforeFrame(World& world) {
   output_->step(dt);
   checkOutput(dt);
   noteEnds();
+  releaseFaded();
+}
+
+void AudioSystem::fadeAndRelease(VoiceId voice, std::shared_ptr<const AudioClip> clip, double seconds) {
+  if (!mixer_.valid(voice)) return;
+  mixer_.fadeOut(voice, seconds);
+  if (!mixer_.state(voice).playing) {
+    mixer_.release(voice);
+    return;
+  }
+  fading_.push_back(Fading{voice, std::move(clip)});
+}
+
+void AudioSystem::releaseFaded() {
+  for (std::size_t i = 0; i < fading_.size();) {
+    if (mixer_.state(fading_[i].voice).playing) {
+      ++i;
+      continue;
+    }
+    // The mixer is done with the clip: only now may it go.
+    mixer_.release(fading_[i].voice);
+    fading_[i] = std::move(fading_.back());
+    fading_.pop_back();
+  }
 }
 
 void AudioSystem::setSuspended(bool suspended) {

@@ -40,8 +40,12 @@ struct AudioOptions {
   Output output = Output::Null;
   // Keep a PlayRecord per started sound (for checking what played).
   bool record = true;
-  // While on the null output for want of a device: seconds between looks for one.
+  // While on the null output for want of a device: seconds before the first
+  // look for one; each look that finds none doubles the wait, up to the most.
   float probeSeconds = 3.0f;
+  float maxProbeSeconds = 60.0f;
+  // With the null output: mix what a device would play into this WAV file.
+  std::string recordWav;
   // Opens the real device; returns null and sets error when there is none.
   // Defaults to SdlAudioOutput::open.
   std::function<std::unique_ptr<AudioOutput>(Mixer&, std::string& error)> openDevice;
@@ -84,6 +88,9 @@ class AudioSystem : public WorldSystem {
   int beginRecord(const AudioClip* clip, ObjectId object, float volume, bool loop, VoiceId voice);
   void endRecord(int record, PlayRecord::End how);
   void noteVolume(int record, float volume);
+  // Takes over a source's voice to fade it out; the clip is held until the
+  // voice has ended, then both are let go.
+  void fadeAndRelease(VoiceId voice, std::shared_ptr<const AudioClip> clip, double seconds);
 
  private:
   void useNull();
@@ -98,6 +105,7 @@ class AudioSystem : public WorldSystem {
   std::unique_ptr<AudioOutput> output_;  // after mixer_: closed before it
   bool suspended_ = false;
   float sinceProbe_ = 0;
+  float probeWait_ = 0;
   std::uint32_t serial_;
 
   struct Open {
@@ -107,6 +115,12 @@ class AudioSystem : public WorldSystem {
   };
   std::vector<PlayRecord> plays_;
   std::vector<Open> open_;
+  struct Fading {
+    VoiceId voice;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  std::vector<Fading> fading_;
+  void releaseFaded();
   // Record ids handed to sources are base_ + index, so ids taken before
   // clearPlays() never touch later records.
   int base_ = 0;

@@ -63,6 +63,8 @@ void Mixer::setClip(VoiceId id, const AudioClip* clip) {
     v->playing = false;
     v->paused = false;
     v->pos = 0;
+    v->fade = 1;
+    v->fadeStep = 0;
   }
 }
 
@@ -70,6 +72,8 @@ void Mixer::finish(Voice& v) {
   v.playing = false;
   v.paused = false;
   v.pos = 0;
+  v.fade = 1;
+  v.fadeStep = 0;
   ++v.ends;
 }
 
@@ -93,6 +97,8 @@ void Mixer::play(VoiceId id, double seconds) {
   v->pos = pos;
   v->playing = true;
   v->paused = false;
+  v->fade = 1;
+  v->fadeStep = 0;
 }
 
 void Mixer::stop(VoiceId id) {
@@ -101,7 +107,30 @@ void Mixer::stop(VoiceId id) {
     v->playing = false;
     v->paused = false;
     v->pos = 0;
+    v->fade = 1;
+    v->fadeStep = 0;
   }
+}
+
+void Mixer::setPitch(VoiceId id, float pitch) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id)) v->pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.25f, 4.0f) : 1.0f;
+}
+
+void Mixer::setBus(VoiceId id, AudioBus bus) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find(id)) v->bus = bus;
+}
+
+void Mixer::fadeOut(VoiceId id, double seconds) {
+  std::lock_guard lock(mutex_);
+  Voice* v = find(id);
+  if (!v || !v->playing) return;
+  if (v->paused || !hasSound(v->clip) || !(seconds > 0)) {
+    finish(*v);
+    return;
+  }
+  v->fadeStep = static_cast<float>(1.0 / (seconds * rate_));
 }
 
 void Mixer::setPaused(VoiceId id, bool paused) {
@@ -187,13 +216,15 @@ void Mixer::setOutputRate(int rate) {
   if (rate > 0) rate_ = rate;
 }
 
-void Mixer::mixVoice(Voice& v, float* out, int frames) {
+void Mixer::mixVoice(Voice& v, float* out, int frames, float gain0, float gain1) {
   const AudioClip& c = *v.clip;
   const std::int16_t* s = c.samples();
   const std::size_t count = c.frameCount();
   const double end = static_cast<double>(count);
-  const double step = static_cast<double>(c.sampleRate()) / rate_;
-  const float gain = v.volume / 32768.0f;
+  const double step = static_cast<double>(c.sampleRate()) / rate_ * v.pitch;
+  const float scale = v.volume / 32768.0f;
+  // The bus gain moves in a straight line over the buffer: no steps to hear.
+  const float busStep = frames > 0 ? (gain1 - gain0) / static_cast<float>(frames) : 0.0f;
   const bool stereo = c.channels() == 2;
   double pos = v.pos;
   for (int i = 0; i < frames; ++i) {
@@ -208,8 +239,16 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     } else {
       l = r = s[i0] + (s[i1] - s[i0]) * t;
     }
+    const float gain = scale * (gain0 + busStep * static_cast<float>(i)) * v.fade;
     out[2 * i] += l * gain;
     out[2 * i + 1] += r * gain;
+    if (v.fadeStep > 0) {
+      v.fade -= v.fadeStep;
+      if (v.fade <= 0) {
+        finish(v);
+        return;
+      }
+    }
     pos += step;
     if (pos >= end) {
       if (v.loop) {
@@ -224,8 +263,15 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
 }
 
 void Mixer::advanceVoice(Voice& v, int frames) {
+  if (v.fadeStep > 0) {
+    v.fade -= v.fadeStep * static_cast<float>(frames);
+    if (v.fade <= 0) {
+      finish(v);
+      return;
+    }
+  }
   const double end = static_cast<double>(v.clip->frameCount());
-  double pos = v.pos + frames * (static_cast<double>(v.clip->sampleRate()) / rate_);
+  double pos = v.pos + frames * (static_cast<double>(v.clip->sampleRate()) / rate_ * v.pitch);
   if (pos >= end) {
     if (!v.loop) {
       finish(v);
@@ -237,15 +283,43 @@ void Mixer::advanceVoice(Voice& v, int frames) {
 }
 
 void Mixer::mix(float* stereo, int frames) {
-  std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(std::max(frames, 0)));
+  frames = std::max(frames, 0);
+  std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
   std::lock_guard lock(mutex_);
+  bool speech = false;
+  for (const Voice& v : voices_)
+    speech = speech || (v.used && v.playing && !v.paused && v.bus == AudioBus::Speech && hasSound(v.clip));
+  // The music bus follows speech down quickly and comes back up slowly.
+  const float target = speech ? kDuckGain : 1.0f;
+  const double tau = speech ? 0.12 : 0.6;
+  const float duck0 = duck_;
+  duck_ = static_cast<float>(target + (duck0 - target) * std::exp(-frames / (tau * rate_)));
   for (Voice& v : voices_) {
     if (!v.used || !v.playing || v.paused || !hasSound(v.clip)) continue;
     if (muted_) advanceVoice(v, frames);
-    else mixVoice(v, stereo, frames);
+    else if (v.bus == AudioBus::Music) mixVoice(v, stereo, frames, duck0, duck_);
+    else mixVoice(v, stereo, frames, 1.0f, 1.0f);
   }
   if (muted_) return;
-  for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+  limit(stereo, frames);
+}
+
+// Gain riding on the louder channel: it drops at once to keep every sample at
+// or under the ceiling and recovers over about 150 ms, so a sum of many sounds
+// is turned down instead of squared off.
+void Mixer::limit(float* out, int frames) {
+  const float recover = 1.0f - std::exp(-1.0f / (0.15f * static_cast<float>(rate_)));
+  float g = limitGain_;
+  for (int i = 0; i < frames; ++i) {
+    const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
+    // NaN never gets here: volumes are finite and clips are integers.
+    const float want = peak > kCeiling ? kCeiling / peak : 1.0f;
+    if (want < g) g = want;
+    out[2 * i] *= g;
+    out[2 * i + 1] *= g;
+    g += (1.0f - g) * recover;
+  }
+  limitGain_ = g;
 }
 
 void Mixer::advance(int frames) {

@@ -15,6 +15,9 @@ struct VoiceId {
   constexpr bool operator==(const VoiceId&) const = default;
 };
 
+// Which group a voice mixes in: music ducks while speech plays.
+enum class AudioBus : std::uint8_t { Effect, Music, Speech };
+
 // What the main thread reads back of a voice.
 struct VoiceState {
   bool playing = false;  // started and not at its end; true while paused too
@@ -23,7 +26,8 @@ struct VoiceState {
   std::uint32_t ends = 0;  // bumped each time a non-looping voice reached its end
 };
 
-// Sums voices into stereo float frames at one output rate. The output side
+// Sums voices into stereo float frames at one output rate, ducks the music bus
+// under speech and runs the sum through a limiter, so the output never clips. The output side
 // (mix/advance) runs on the audio device's thread or, for the null device, on
 // the main thread; every call takes the one lock, so the main thread's calls
 // are short and allocate nothing once the voice table is warm.
@@ -48,6 +52,12 @@ class Mixer {
   void setVolume(VoiceId v, float volume);
   void setLoop(VoiceId v, bool loop);
   void setPosition(VoiceId v, double seconds);
+  // Playback speed and pitch together (1 = as recorded), clamped to 0.25..4.
+  void setPitch(VoiceId v, float pitch);
+  void setBus(VoiceId v, AudioBus bus);
+  // Fades a playing voice to silence over seconds of output, then ends it
+  // (its end count goes up). A paused or stopped voice ends at once.
+  void fadeOut(VoiceId v, double seconds);
   VoiceState state(VoiceId v) const;
   bool valid(VoiceId v) const;
   std::size_t voiceCount() const;    // acquired
@@ -60,8 +70,11 @@ class Mixer {
   // --- output side
   int outputRate() const;
   void setOutputRate(int rate);
-  // Writes frames of interleaved stereo float, clamped to [-1, 1].
+  // Writes frames of interleaved stereo float, never above kCeiling.
   void mix(float* stereo, int frames);
+  // Music gain while speech plays, the limiter's ceiling.
+  static constexpr float kDuckGain = 0.5f;
+  static constexpr float kCeiling = 0.89f;  // -1 dBFS
   // Moves the voices on by frames of output without producing sound.
   void advance(int frames);
 
@@ -70,6 +83,10 @@ class Mixer {
     const AudioClip* clip = nullptr;
     double pos = 0;  // in clip frames
     float volume = 1;
+    float pitch = 1;
+    float fade = 1;      // gain of a fade-out, down from 1
+    float fadeStep = 0;  // per output frame; 0 while not fading
+    AudioBus bus = AudioBus::Effect;
     bool loop = false;
     bool playing = false;
     bool paused = false;
@@ -79,7 +96,8 @@ class Mixer {
   };
   Voice* find(VoiceId v);
   const Voice* find(VoiceId v) const;
-  void mixVoice(Voice& v, float* out, int frames);
+  void mixVoice(Voice& v, float* out, int frames, float gain0, float gain1);
+  void limit(float* out, int frames);
   void advanceVoice(Voice& v, int frames);
   void finish(Voice& v);
 
@@ -89,6 +107,8 @@ class Mixer {
   std::size_t used_ = 0;
   int rate_;
   bool muted_ = false;
+  float duck_ = 1;       // music bus gain now
+  float limitGain_ = 1;  // the limiter's gain now
 };
 
 }  // namespace plat

@@ -35,7 +35,7 @@ int SkeletonAnimation::frameAt(float t) const {
   const int n = static_cast<int>(frames.size());
   if (n == 0) return 0;
   if (!(duration > 0) || t <= 0) return 0;
-  int i = static_cast<int>(std::floor(t / duration * static_cast<float>(n)));
+  int i = floorToInt(t / duration * static_cast<float>(n));
   return i < 0 ? 0 : (i >= n ? n - 1 : i);
 }
 

@@ -135,7 +135,7 @@ void SkeletalFigure::onFrame() {
     t.time += dt;
     if (t.loop) {
       // One completion per loop end passed in this step.
-      int ends = static_cast<int>(std::floor(t.time / d)) - static_cast<int>(std::floor(before / d));
+      int ends = floorToInt(t.time / d) - floorToInt(before / d);
       for (int k = 0; k < ends && k < 1000; ++k) {
         completedName_.assign(t.name);  // a handler may set another animation here
         completed.raise(i, completedName_);

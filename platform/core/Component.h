@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/Ids.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 
 namespace plat {
@@ -64,13 +65,17 @@ class Component {
   std::uint32_t frameSlot_ = 0;  // index in the world's frame list while running
 };
 
+// The live component of an id in the current world, or none (out of line, so
+// Ref needs only this header).
+Component* liveComponent(ComponentId id);
+
 // A reference to a component that reads as none once it is destroyed.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(const T* c) : id_(c ? static_cast<const Component*>(c)->id() : ComponentId{}) {}  // NOLINT
-  T* get() const;
+  T* get() const { return static_cast<T*>(liveComponent(id_)); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -80,5 +85,10 @@ class Ref {
  private:
   ComponentId id_;
 };
+
+template <class T>
+T* Component::get() const {
+  return object_->get<T>();
+}
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 
@@ -16,9 +17,11 @@ struct LogState {
   bool terminalEnabled = true;
 };
 
+// Never destroyed: objects destroyed at exit (the store saving its last
+// change) may still log after every other static is gone.
 LogState& state() {
-  static LogState s;
-  return s;
+  static LogState* s = new LogState;
+  return *s;
 }
 
 const char* ansiFor(std::string_view name) {
@@ -65,11 +68,20 @@ void Log::setTerminalEnabled(bool enabled) {
   s.terminalEnabled = enabled;
 }
 
+bool TerminalLogSink::coloursFor(int fd) {
+  // The conventions of terminal programs: NO_COLOR set to anything, or a dumb terminal, means none.
+  const char* noColor = std::getenv("NO_COLOR");
+  if (noColor && *noColor) return false;
+  const char* term = std::getenv("TERM");
+  if (term && std::string_view(term) == "dumb") return false;
+  return isatty(fd) == 1;
+}
+
 void TerminalLogSink::write(LogLevel level, std::string_view line) {
   std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-  bool tty = isatty(fileno(out));
-  std::string text = tty ? markupToAnsi(line) : std::string(line);
-  if (level == LogLevel::Error && tty) text = "\x1b[31m[error]\x1b[0m " + text;
+  const bool colours = coloursFor(fileno(out));
+  std::string text = colours ? markupToAnsi(line) : stripMarkup(line);
+  if (level == LogLevel::Error && colours) text = "\x1b[31m[error]\x1b[0m " + text;
   else if (level == LogLevel::Error) text = "[error] " + text;
   std::fwrite(text.data(), 1, text.size(), out);
   std::fputc('\n', out);
@@ -83,7 +95,8 @@ FileLogSink::~FileLogSink() {
 void FileLogSink::write(LogLevel level, std::string_view line) {
   if (!file_) return;
   if (level == LogLevel::Error) std::fputs("[error] ", file_);
-  std::fwrite(line.data(), 1, line.size(), file_);
+  const std::string text = stripMarkup(line);
+  std::fwrite(text.data(), 1, text.size(), file_);
   std::fputc('\n', file_);
   std::fflush(file_);
 }

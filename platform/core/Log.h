@@ -15,7 +15,7 @@ class LogSink {
 };
 
 // The process log. Lines keep their colour mark-up (<color=red>..</color>);
-// only the terminal sink turns it into terminal colours.
+// the terminal sink turns it into terminal colours or strips it.
 class Log {
  public:
   static void info(std::string_view line);
@@ -28,13 +28,16 @@ class Log {
   static void setTerminalEnabled(bool enabled);
 };
 
-// Writes to stderr (errors) and stdout; colours only when the stream is a terminal.
+// Writes to stderr (errors) and stdout. Colour mark-up becomes terminal
+// colours on a terminal, unless NO_COLOR is set or TERM is "dumb"; files and
+// pipes get the text without it.
 class TerminalLogSink : public LogSink {
  public:
   void write(LogLevel level, std::string_view line) override;
+  static bool coloursFor(int fd);
 };
 
-// Appends lines verbatim to a file.
+// Appends lines to a file, without their colour mark-up.
 class FileLogSink : public LogSink {
  public:
   explicit FileLogSink(const std::string& path);

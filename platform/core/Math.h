@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace plat {
@@ -57,6 +58,19 @@ struct Color {
 };
 
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Float to int for pixels, indices and counts. A plain cast of NaN or of a
+// value beyond int's range is undefined; here NaN gives 0 and the rest stop
+// at int's ends.
+inline int toIntClamped(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT_MAX;
+  if (v <= -2147483648.0) return INT_MIN;
+  return static_cast<int>(v);
+}
+inline int floorToInt(double v) { return toIntClamped(std::floor(v)); }
+inline int ceilToInt(double v) { return toIntClamped(std::ceil(v)); }
+inline int roundToInt(double v) { return toIntClamped(std::round(v)); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline Color lerp(Color a, Color b, float t) {

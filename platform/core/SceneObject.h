@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ids.h"
@@ -126,6 +128,9 @@ class SceneObject {
     if (!children_.empty()) markChildrenDirty();
   }
   void markChildrenDirty();
+  // Out of line, so the templates above need only this header.
+  SceneObject* objectAt(ObjectId id) const;
+  void attachComponent(std::unique_ptr<Component> c);
   Vec3 positionUnderParent() const;
   void setPositionUnderParent(Vec3 p);
 
@@ -165,5 +170,34 @@ class ObjectRef {
  private:
   ObjectId id_;
 };
+
+// --- template definitions (here, with their declarations: a file that includes
+// only this header must get them)
+
+template <class T, class... Args>
+T* SceneObject::add(Args&&... args) {
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = owned.get();
+  attachComponent(std::move(owned));
+  return raw;
+}
+
+template <class T>
+T* SceneObject::getInChildren(bool includeInactive) const {
+  if (includeInactive || activeInHierarchy_)
+    if (auto* t = get<T>()) return t;
+  for (ObjectId id : children_)
+    if (SceneObject* c = objectAt(id))
+      if (auto* t = c->getInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void SceneObject::getAllInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  getAll<T>(out);
+  for (ObjectId id : children_)
+    if (SceneObject* c = objectAt(id)) c->getAllInChildren<T>(out, includeInactive);
+}
 
 }  // namespace plat

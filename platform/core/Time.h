@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -50,6 +51,22 @@ class FakeWallClock : public WallClock {
  private:
   std::int64_t now_ = 1'000'000;
   std::int64_t unixBase_ = 1'767'225'600'000;  // 2026-01-01
+};
+
+// The wall clock of a headless run: it follows the world's unscaled frame
+// time, so what reads the wall clock (rapid-tap refusal, intervals between
+// notices) reads the same on every run of the same input. Its calendar starts
+// on a fixed day.
+class FrameWallClock : public WallClock {
+ public:
+  explicit FrameWallClock(const Time& time) : time_(time) {}
+  std::int64_t nowMs() const override {
+    return 1'000'000 + static_cast<std::int64_t>(std::llround(time_.unscaledTime * 1000.0));
+  }
+  std::int64_t unixMs() const override { return 1'767'225'600'000 + nowMs(); }  // from 2026-01-01
+
+ private:
+  const Time& time_;
 };
 
 // The process wall clock; tests swap in a FakeWallClock.

@@ -675,4 +675,13 @@ SceneObject* ObjectRef::get() const {
   return World::current().get(id_);
 }
 
+Component* liveComponent(ComponentId id) {
+  if (id.isNone() || !World::hasCurrent()) return nullptr;
+  return World::current().get(id);
+}
+
+SceneObject* SceneObject::objectAt(ObjectId id) const { return world_->get(id); }
+
+void SceneObject::attachComponent(std::unique_ptr<Component> c) { world_->attach(*this, std::move(c)); }
+
 }  // namespace plat

@@ -216,40 +216,4 @@ class World {
   World* previous_ = nullptr;
 };
 
-// --- template definitions needing World
-
-template <class T, class... Args>
-T* SceneObject::add(Args&&... args) {
-  return world_->addComponent<T>(*this, std::forward<Args>(args)...);
-}
-
-template <class T>
-T* SceneObject::getInChildren(bool includeInactive) const {
-  if (includeInactive || activeInHierarchy_)
-    if (auto* t = get<T>()) return t;
-  for (ObjectId id : children_)
-    if (SceneObject* c = world_->get(id))
-      if (auto* t = c->getInChildren<T>(includeInactive)) return t;
-  return nullptr;
-}
-
-template <class T>
-void SceneObject::getAllInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return;
-  getAll<T>(out);
-  for (ObjectId id : children_)
-    if (SceneObject* c = world_->get(id)) c->getAllInChildren<T>(out, includeInactive);
-}
-
-template <class T>
-T* Component::get() const {
-  return object_->get<T>();
-}
-
-template <class T>
-T* Ref<T>::get() const {
-  if (id_.isNone() || !World::hasCurrent()) return nullptr;
-  return static_cast<T*>(World::current().get(id_));
-}
-
 }  // namespace plat

@@ -8,10 +8,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/http/NetworkSwitch.h"
 
 namespace plat {
 
 namespace {
+
+constexpr const char* kNetworkOff = "network is off";
 
 bool isUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -114,6 +117,7 @@ HttpRequestPtr HttpClient::get(std::string url, HttpCallback done, HttpOptions o
 HttpRequestPtr HttpClient::head(std::string url, int timeoutMs, HttpCallback done) {
   HttpOptions opt;
   opt.timeoutMs = timeoutMs;
+  opt.kind = "probe";
   return send(HttpMethod::Head, std::move(url), {}, std::move(done), opt);
 }
 
@@ -124,7 +128,16 @@ HttpRequestPtr HttpClient::send(HttpMethod method, std::string url, std::string 
   r->postBody_ = std::move(body);
   r->callback_ = std::move(done);
   r->cap_ = opt.maxResponseBytes ? opt.maxResponseBytes : settings_.maxResponseBytes;
+  r->sent_ = ++sent_;
   const long timeout = opt.timeoutMs > 0 ? opt.timeoutMs : settings_.timeoutMs;
+  r->kind_ = opt.kind;
+  if (!NetworkSwitch::on()) {
+    // Nothing leaves the device; the caller hears it like any failed request.
+    r->result_.error = kNetworkOff;
+    r->result_.done = true;
+    finished_.push_back(r);
+    return r;
+  }
 
   CURL* e = curl_easy_init();
   r->easy_ = e;
@@ -221,7 +234,21 @@ void HttpClient::finish(HttpRequest& r, int code) {
   }
   if (!res.ok && res.tooLarge) res.body.clear();
   res.done = true;
+  NetworkUse use;
+  use.kind = r.kind_ ? r.kind_ : "request";
+  use.host = NetworkSwitch::hostOf(r.url_);
+  CURL* e = static_cast<CURL*>(r.easy_);
+  long requestHeaders = 0, answerHeaders = 0;
+  curl_off_t up = 0, down = 0;
+  curl_easy_getinfo(e, CURLINFO_REQUEST_SIZE, &requestHeaders);
+  curl_easy_getinfo(e, CURLINFO_HEADER_SIZE, &answerHeaders);
+  curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &up);
+  curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &down);
+  use.bytesSent = static_cast<std::size_t>(requestHeaders) + static_cast<std::size_t>(up > 0 ? up : 0);
+  use.bytesReceived = static_cast<std::size_t>(answerHeaders) + static_cast<std::size_t>(down > 0 ? down : 0);
+  use.ok = res.ok;
   release(r);
+  NetworkSwitch::report(use);
 }
 
 void HttpClient::poll() {
@@ -229,6 +256,10 @@ void HttpClient::poll() {
     CURLM* m = static_cast<CURLM*>(multi_);
     int running = 0;
     curl_multi_perform(m, &running);
+    while (settings_.waitForAnswers && running > 0) {
+      curl_multi_poll(m, nullptr, 0, 100, nullptr);
+      curl_multi_perform(m, &running);
+    }
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -246,6 +277,9 @@ void HttpClient::poll() {
   // Callbacks may start new requests; they land in active_, never in the list being delivered.
   std::vector<HttpRequestPtr> deliver;
   deliver.swap(finished_);
+  if (settings_.waitForAnswers)
+    std::sort(deliver.begin(), deliver.end(),
+                     [](const HttpRequestPtr& a, const HttpRequestPtr& b) { return a->sent_ < b->sent_; });
   for (auto& r : deliver) {
     HttpCallback cb = std::move(r->callback_);
     r->callback_ = {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,12 +53,19 @@ struct HttpSettings {
   int timeoutMs = 15000;
   std::size_t maxResponseBytes = 8u << 20;
   int maxRedirects = 3;
+  // Set: each frame's step waits until every request sent before it has its
+  // answer (or its time-out), and delivers them in the order they were sent,
+  // so a run against the same server gets its answers at the same frames
+  // (headless runs, replays). Clear: answers come at the first frame they are in.
+  bool waitForAnswers = false;
 };
 
 // Per-request overrides; zero keeps the client's setting.
 struct HttpOptions {
   int timeoutMs = 0;
   std::size_t maxResponseBytes = 0;
+  // What the request is for, in the network ledger ("start-up", "log", "picture", ...).
+  const char* kind = nullptr;
 };
 
 // A request in flight; reads done once its result is final.
@@ -71,8 +79,10 @@ class HttpRequest {
   HttpResult result_;
   HttpCallback callback_;
   std::size_t cap_ = 0;
+  std::uint64_t sent_ = 0;  // order of sending
   std::string url_;
   std::string postBody_;
+  const char* kind_ = nullptr;
   void* easy_ = nullptr;
   void* headers_ = nullptr;
 };
@@ -84,7 +94,9 @@ using HttpRequestPtr = std::shared_ptr<HttpRequest>;
 // are fetched; redirects stay within those schemes.
 //
 // Constructing one registers it with the world (as a system and a service);
-// destroying it cancels what is in flight without calling back.
+// destroying it cancels what is in flight without calling back. While the
+// NetworkSwitch is off nothing is sent: requests fail with "network is off"
+// at the next frame; each exchange made is reported to the switch's observer.
 class HttpClient : public WorldSystem {
  public:
   explicit HttpClient(World& world, HttpSettings settings = {});
@@ -100,7 +112,7 @@ class HttpClient : public WorldSystem {
 
   HttpRequestPtr post(std::string url, const FormFields& form, HttpCallback done = {}, HttpOptions opt = {});
   HttpRequestPtr get(std::string url, HttpCallback done = {}, HttpOptions opt = {});
-  // A HEAD with its own time-out; for reachability checks.
+  // A HEAD with its own time-out; for reachability checks (kind "probe").
   HttpRequestPtr head(std::string url, int timeoutMs, HttpCallback done = {});
   HttpRequestPtr send(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOptions opt);
 
@@ -129,6 +141,7 @@ class HttpClient : public WorldSystem {
   void* multi_ = nullptr;
   std::vector<HttpRequestPtr> active_;
   std::vector<HttpRequestPtr> finished_;  // scratch, reserved
+  std::uint64_t sent_ = 0;
 };
 
 }  // namespace plat

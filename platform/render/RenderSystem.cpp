@@ -190,7 +190,7 @@ void RenderSystem::render() {
   stats_.masked = 0;
   gather();
   skipped_ = false;
-  if (!surface_ || !surface_->renderer()) return;
+  if (!drawing_ || !surface_ || !surface_->renderer()) return;
   // Without decoding threads, pictures asked for ahead decode a few at a time here.
   PictureDecoder::instance().pump(kDecodeBudgetMs);
   if (sceneUnloaded_) {
@@ -266,8 +266,8 @@ void RenderSystem::render() {
   for (Camera* cam : camScratch_) {
     if (!cam->isActiveAndEnabled()) continue;
     Rect pr = cam->pixelRect(out);
-    SDL_Rect vp{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(out.y - pr.y - pr.h)),
-                static_cast<int>(std::lround(pr.w)), static_cast<int>(std::lround(pr.h))};
+    SDL_Rect vp{roundToInt(pr.x), roundToInt(out.y - pr.y - pr.h),
+                roundToInt(pr.w), roundToInt(pr.h)};
     Vec2 half = cam->halfExtents();
     if (vp.w <= 0 || vp.h <= 0 || !(half.x > 0) || !(half.y > 0)) continue;  // nothing to see (or a bad size)
     if (cam->clear == Camera::Clear::SolidColor) {
@@ -329,10 +329,10 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   if (item.clipped) {
     Vec2 a = (cam ? view : Affine2{1, 0, 0, -1, 0, outH}).apply({item.clip.x, item.clip.y});
     Vec2 b = (cam ? view : Affine2{1, 0, 0, -1, 0, outH}).apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
-    SDL_Rect c{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
-               static_cast<int>(std::ceil(std::fabs(b.x - a.x))), static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
-    SDL_Rect v{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(outH - pr.y - pr.h)),
-               static_cast<int>(std::lround(pr.w)), static_cast<int>(std::lround(pr.h))};
+    SDL_Rect c{floorToInt(std::min(a.x, b.x)), floorToInt(std::min(a.y, b.y)),
+               ceilToInt(std::fabs(b.x - a.x)), ceilToInt(std::fabs(b.y - a.y))};
+    SDL_Rect v{roundToInt(pr.x), roundToInt(outH - pr.y - pr.h),
+               roundToInt(pr.w), roundToInt(pr.h)};
     if (!SDL_IntersectRect(&c, &v, &clipRect)) return;
     SDL_RenderSetClipRect(r, &clipRect);
     clipped = true;
@@ -400,8 +400,8 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
     ++stats_.drawn;
   }
   if (clipped) {
-    SDL_Rect v{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(outH - pr.y - pr.h)),
-               static_cast<int>(std::lround(pr.w)), static_cast<int>(std::lround(pr.h))};
+    SDL_Rect v{roundToInt(pr.x), roundToInt(outH - pr.y - pr.h),
+               roundToInt(pr.w), roundToInt(pr.h)};
     if (cam)
       SDL_RenderSetClipRect(r, &v);
     else

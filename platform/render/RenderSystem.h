@@ -30,6 +30,11 @@ class RenderSystem : public WorldSystem {
   // Null: frames are gathered but not drawn.
   void setSurface(RenderSurface* surface) { surface_ = surface; }
   RenderSurface* surface() const { return surface_; }
+  // Off: frames are gathered (and laid out for the surface's size) but not
+  // drawn. Headless runs draw only the frames they save, yet every frame must
+  // see the same screen size.
+  void setDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
   // Size used for screen mapping: the surface's output, or the fallback without one.
   Vec2 outputSize() const;
   void setFallbackOutputSize(Vec2 size) { fallbackSize_ = size; }
@@ -95,6 +100,7 @@ class RenderSystem : public WorldSystem {
 
   World& world_;
   RenderSurface* surface_ = nullptr;
+  bool drawing_ = true;
   Vec2 fallbackSize_{1280, 720};
   std::vector<Renderable*> renderables_;
   std::vector<Camera*> cameras_;

@@ -28,6 +28,7 @@ void registerRenderTypes(TypeRegistry& r) {
       .field("color", &Sprite::color)
       .field("flipX", &Sprite::flipX)
       .field("flipY", &Sprite::flipY)
+      .field("extendEdges", &Sprite::extendEdges)
       .field("maskInteraction", &Sprite::maskInteraction);
 
   r.component<SortingGroup>("SortingGroup")

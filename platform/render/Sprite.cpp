@@ -100,6 +100,41 @@ Rect Sprite::worldBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Sprite::drawExtendedEdges(DrawList& out, const DrawItem& main) const {
+  // Neighbours on every side: the column and row kInset pixels inside each
+  // edge stretched outwards (sky, hills, fences, planks and ground run on
+  // plainly; nothing near an edge shows twice or cut, as a mirrored copy of a
+  // road or a board near the bottom would). Each one covers those kInset
+  // pixels, so an outline drawn along the picture's border never shows as a
+  // seam. The renderer skips the ones no camera sees.
+  constexpr int kInset = 8;
+  const Picture* p = main.picture;
+  const PixelRect full = source.empty() ? PixelRect{0, 0, p->width(), p->height()} : source;
+  if (full.w <= 2 * kInset || full.h <= 2 * kInset) return;
+  const float ppu = p->pixelsPerUnit, u = kInset / ppu;
+  const float w = main.size.x, h = main.size.y, x0 = -main.pivot.x * w, y0 = -main.pivot.y * h;
+  struct Span {
+    int start, length;
+    float size, shift;
+  };
+  const Span xs[3] = {{full.x + kInset, 1, w, x0 + u - (1 - main.pivot.x) * w},
+                      {full.x, full.w, w, 0},
+                      {full.x + full.w - 1 - kInset, 1, w, x0 + w - u + main.pivot.x * w}};
+  // Rows count from the top of the picture; local y points up.
+  const Span ys[3] = {{full.y + full.h - 1 - kInset, 1, h, y0 + u - (1 - main.pivot.y) * h},
+                      {full.y, full.h, h, 0},
+                      {full.y + kInset, 1, h, y0 + h - u + main.pivot.y * h}};
+  for (int dy = 0; dy < 3; ++dy)
+    for (int dx = 0; dx < 3; ++dx) {
+      if (dx == 1 && dy == 1) continue;
+      DrawItem n = main;
+      n.source = PixelRect{xs[dx].start, ys[dy].start, xs[dx].length, ys[dy].length};
+      n.size = {xs[dx].size, ys[dy].size};
+      n.transform = main.transform * Affine2::trs({xs[dx].shift, ys[dy].shift}, 0, {1, 1});
+      out.submit(n);
+    }
+}
+
 void Sprite::draw(DrawList& out) {
   const Picture* p = picture_.get();
   if (!p || p->width() <= 0 || p->height() <= 0) return;
@@ -117,6 +152,7 @@ void Sprite::draw(DrawList& out) {
   item.flipY = flipY;
   if (maskInteraction == MaskInteraction::None) {
     out.submit(item);
+    if (extendEdges && !flipX && !flipY) drawExtendedEdges(out, item);
     return;
   }
 
@@ -183,10 +219,12 @@ void Sprite::draw(DrawList& out) {
           fy1 = std::max(fy1, c.y);
         }
       }
-      rx0 = std::max(0, static_cast<int>(std::floor(fx0)));
-      ry0 = std::max(0, static_cast<int>(std::floor(fy0)));
-      rx1 = std::min(src.w, static_cast<int>(std::ceil(fx1)));
-      ry1 = std::min(src.h, static_cast<int>(std::ceil(fy1)));
+      // Clamped to the source before any difference is taken: with no enabled
+      // mask the box is still at its ±1e30 start, and comes out empty.
+      rx0 = std::clamp(floorToInt(fx0), 0, src.w);
+      ry0 = std::clamp(floorToInt(fy0), 0, src.h);
+      rx1 = std::clamp(ceilToInt(fx1), 0, src.w);
+      ry1 = std::clamp(ceilToInt(fy1), 0, src.h);
     }
     mc.region = {rx0, ry0, std::max(0, rx1 - rx0), std::max(0, ry1 - ry0)};
     if (!mc.region.empty()) {
@@ -204,7 +242,7 @@ void Sprite::draw(DrawList& out) {
           bool covered = false;
           for (const auto& k : mc.keys) {
             Vec2 mpx = k.toMask.apply(centre);
-            if (k.pic->alphaAt(static_cast<int>(std::floor(mpx.x)), static_cast<int>(std::floor(mpx.y))) >
+            if (k.pic->alphaAt(floorToInt(mpx.x), floorToInt(mpx.y)) >
                 k.cutoff * 255.0f) {
               covered = true;
               break;

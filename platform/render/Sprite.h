@@ -28,6 +28,10 @@ class Sprite : public Renderable {
   MaskInteraction maskInteraction = MaskInteraction::None;
   // Part of the picture to show; empty: all of it.
   PixelRect source{};
+  // The picture runs on past its edges (the column and row 8 pixels inside
+  // each edge stretched outwards), so a background still covers wider
+  // or taller screens than it was drawn for. Unmasked, unflipped sprites only.
+  bool extendEdges = false;
 
   // The shown part of the picture in pixels (the source, or the whole picture).
   PixelRect textureRect() const;
@@ -40,6 +44,7 @@ class Sprite : public Renderable {
 
  private:
   friend class RenderSystem;
+  void drawExtendedEdges(DrawList& out, const DrawItem& main) const;
   Asset<Picture> picture_;
   // The masked version of the picture, rebuilt when the masks or poses change.
   struct MaskCache;

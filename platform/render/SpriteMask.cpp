@@ -20,7 +20,7 @@ bool SpriteMask::covers(Vec2 world) const {
   Vec2 local = object().inverseTransformPoint(world);
   float px = local.x * p->pixelsPerUnit + p->pivot.x * p->width();
   float py = p->height() - (local.y * p->pixelsPerUnit + p->pivot.y * p->height());
-  int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
+  int ix = floorToInt(px), iy = floorToInt(py);
   return p->alphaAt(ix, iy) > alphaCutoff * 255.0f;
 }
 

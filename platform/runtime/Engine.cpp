@@ -23,12 +23,20 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
       wo.title = config_.title;
       wo.width = config_.width;
       wo.height = config_.height;
+      wo.fitToDisplay = config_.fitWindowToDisplay;
+      wo.minWidth = config_.minWidth;
+      wo.minHeight = config_.minHeight;
       wo.fullscreen = config_.fullscreen;
       wo.softwareRenderer = config_.softwareRenderer;
+      wo.vsync = config_.vsync;
       auto win = std::make_unique<WindowSurface>(wo);
       window_ = win.get();
       surface_ = std::move(win);
     } catch (const std::exception& e) {
+      if (!config_.fallBackToHeadless) {
+        if (eventsReady_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        throw NoWindowError(e.what());
+      }
       Log::error(std::string(e.what()) + "; running headless");
       config_.headless = true;
     }
@@ -78,7 +86,7 @@ bool Engine::runFrame(float dt) {
   }
   bool shotDue = config_.screenshotEvery > 0 && (frames_ + 1) % static_cast<std::uint64_t>(config_.screenshotEvery) == 0;
   bool draw = !headless() || config_.renderHeadless || shotDue || shotRequested_;
-  render_->setSurface(draw ? surface_.get() : nullptr);
+  render_->setDrawing(draw);
   if (shotRequested_) render_->redrawNextFrame();
   world_->step(dt);
   ++frames_;
@@ -91,8 +99,19 @@ bool Engine::runFrame(float dt) {
 
 void Engine::pumpEvents() {
   if (!eventsReady_) return;
+  // A window hidden and shown again within one round (X servers do so as a
+  // window first maps) was never away: only where the round ends counts.
+  pumping_ = true;
+  pendingSuspend_ = -1;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e);
+  pumping_ = false;
+  if (pendingSuspend_ >= 0) setSuspended(pendingSuspend_ == 1);
+}
+
+void Engine::noteVisible(bool visible) {
+  if (pumping_) pendingSuspend_ = visible ? 0 : 1;
+  else setSuspended(!visible);
 }
 
 void Engine::setSuspended(bool on) {
@@ -110,10 +129,10 @@ void Engine::handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       render_->redrawNextFrame();  // shown, uncovered or resized: draw afresh
       // Window managers differ: some hide instead of minimising, some show instead of restoring.
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) setSuspended(true);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) noteVisible(false);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
           e.window.event == SDL_WINDOWEVENT_SHOWN)
-        setSuspended(false);
+        noteVisible(true);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       setSuspended(true);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,17 @@ struct EngineConfig {
   bool headless = false;
   bool fullscreen = false;
   bool softwareRenderer = false;
+  // When no window opens: run headless (logged), or throw NoWindowError.
+  bool fallBackToHeadless = true;
+  // A window presents in step with the display's refresh.
+  bool vsync = true;
+  // Headless output size; a window's size when fitWindowToDisplay is off.
   int width = 1280, height = 720;
+  // On: a window opens at 80 % of the display's usable area, at 16:9, so it
+  // never outgrows a small screen; off, it opens at width x height.
+  bool fitWindowToDisplay = false;
+  // The window cannot be made smaller than this (0: no limit).
+  int minWidth = 0, minHeight = 0;
   std::string title = "Bramblecove";
   // Headless: every screenshotEvery-th frame goes to screenshotDir (0: none).
   // In a window F12 saves into screenshotDir ("screenshots" when empty).
@@ -33,6 +44,11 @@ struct EngineConfig {
   bool renderHeadless = false;
   // Longest frame time a window run hands the world (after a stall or a drag of the window).
   float maxDelta = 0.1f;
+};
+
+// The window asked for could not be opened (and EngineConfig::fallBackToHeadless is off).
+struct NoWindowError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Owns the world, its render system and the surface, and runs one frame per
@@ -105,6 +121,7 @@ class Engine {
 
   void pumpEvents();
   void setSuspended(bool on);
+  void noteVisible(bool visible);
   void takeScreenshots();
   std::filesystem::path nextManualShotPath();
 
@@ -115,6 +132,8 @@ class Engine {
   std::unique_ptr<RenderSystem> render_;
   std::vector<std::unique_ptr<HolderBase>> owned_;
   bool quit_ = false;
+  bool pumping_ = false;
+  int pendingSuspend_ = -1;  // while pumping: -1 no change, 0 shown, 1 hidden
   int exitCode_ = 0;
   bool suspended_ = false;
   bool eventsReady_ = false;

@@ -1,7 +1,5 @@
 #include "platform/scene/Resources.h"
 
-#include <BuildPaths.h>
-
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -71,7 +69,39 @@ void ensureBuiltIns() {
 }  // namespace
 
 std::vector<std::filesystem::path> Resources::defaultRoots() {
-  return {std::filesystem::path(BRAMBLE_CONTENT_DIR), std::filesystem::path(BRAMBLE_GEN_CONTENT_DIR)};
+  static const std::vector<std::filesystem::path> roots = [] {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::vector<std::filesystem::path>{} : locateRoots(self);
+  }();
+  return roots;
+}
+
+std::vector<std::filesystem::path> Resources::locateRoots(const std::filesystem::path& executable) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path bin = executable.parent_path();
+  const fs::path installed = bin.parent_path() / "share" / executable.filename();
+  if (!executable.filename().empty() && fs::is_directory(installed, ec)) return {installed};
+  // A build tree: its programs sit at most a few folders below the list.
+  fs::path dir = bin;
+  for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    const fs::path list = dir / kRootsFile;
+    if (!fs::is_regular_file(list, ec)) {
+      if (dir == dir.root_path()) break;
+      continue;
+    }
+    std::vector<fs::path> roots;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line.front() == '#') continue;
+      fs::path p(line);
+      roots.push_back(p.is_absolute() ? p : dir / p);
+    }
+    return roots;
+  }
+  return {};
 }
 
 void Resources::setRoots(std::vector<std::filesystem::path> roots) {
@@ -81,7 +111,9 @@ void Resources::setRoots(std::vector<std::filesystem::path> roots) {
 }
 
 void Resources::setContentRoot(std::filesystem::path dir) {
-  setRoots({std::move(dir), std::filesystem::path(BRAMBLE_GEN_CONTENT_DIR)});
+  std::vector<std::filesystem::path> r{std::move(dir)};
+  for (auto& d : defaultRoots()) r.push_back(d);
+  setRoots(std::move(r));
 }
 
 void Resources::setKindFoldersErased(std::type_index type, std::vector<std::string> folders) {

@@ -56,12 +56,19 @@ class Resources {
 
   // --- roots
   static void setRoots(std::vector<std::filesystem::path> roots);
-  // The app's --content DIR: DIR, then the build's generated content.
+  // The app's --content DIR: DIR first, then the default roots for whatever it lacks.
   static void setContentRoot(std::filesystem::path dir);
   static void addRoot(std::filesystem::path root);
   static std::vector<std::filesystem::path> roots();
-  // The build's content folder, then its generated content.
+  // locateRoots() of the running executable, found once; empty when nothing is found.
   static std::vector<std::filesystem::path> defaultRoots();
+  // Where the content of a program lives, found from its own path so that
+  // nothing of the machine that built it is kept in it: installed as
+  // <prefix>/bin/<name>, the folder <prefix>/share/<name>; in a build tree,
+  // the folders listed in the file kRootsFile (one a line; relative lines
+  // from the file's folder) in the program's folder or up to three above it.
+  static std::vector<std::filesystem::path> locateRoots(const std::filesystem::path& executable);
+  static constexpr const char* kRootsFile = "content-roots.txt";
 
   // --- kinds
   // Registers (or replaces) the loader of kind T. A loader throws or returns

@@ -46,7 +46,9 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(const std::string& na
   *op->progress_ = 0.05f;
   // The worker only reads and parses; it must not hold the operation, whose
   // future would then be destroyed on the worker itself.
-  op->parsed_ = std::async(std::launch::async, [name, progress = op->progress_] { return readScene(name, progress.get()); });
+  // A waiting loader's progress moves on the main thread only, so what a frame reads of it is the same every run.
+  std::shared_ptr<std::atomic<float>> progress = waitForWorker ? nullptr : op->progress_;
+  op->parsed_ = std::async(std::launch::async, [name, progress] { return readScene(name, progress.get()); });
   pending_.push_back(op);
   return op;
 }
@@ -79,12 +81,22 @@ SceneId SceneLoader::activate(const std::string& name, const SceneDesc& desc) {
   return id;
 }
 
+bool SceneLoader::fail(SceneLoadOperation& op, const std::exception& e) {
+  op.error_ = e.what();
+  op.done_ = true;
+  op.desc_.reset();
+  op.preloaded_.clear();
+  if (!op.throwOnFailure) return false;
+  Log::error("scene \"" + op.name_ + "\" failed to load: " + op.error_);
+  return true;
+}
+
 void SceneLoader::beforeFrame(World&) {
   // By index: activation runs hooks that may start further loads (appended).
   for (std::size_t i = 0; i < pending_.size();) {
     std::shared_ptr<SceneLoadOperation> op = pending_[i];
     if (!op->desc_) {
-      if (op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      if (!waitForWorker && op->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         ++i;
         continue;
       }
@@ -92,10 +104,8 @@ void SceneLoader::beforeFrame(World&) {
         op->desc_ = op->parsed_.get();
         op->preloaded_.reserve(op->desc_->assets.size());
       } catch (const std::exception& e) {
-        op->error_ = e.what();
-        op->done_ = true;
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-        Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
+        if (!fail(*op, e)) continue;
         if (dynamic_cast<const SceneError*>(&e)) throw;
         throw SceneError("scenes/" + op->name_ + ".scene.json", "", "", e.what());
       }
@@ -106,10 +116,8 @@ void SceneLoader::beforeFrame(World&) {
         for (std::size_t n = 0; n < preloadsPerFrame && op->preloadNext_ < assets.size(); ++n, ++op->preloadNext_)
           op->preloaded_.push_back(Resources::preload(assets[op->preloadNext_].first, assets[op->preloadNext_].second));
       } catch (const std::exception& e) {
-        op->error_ = e.what();
-        op->done_ = true;
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-        Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
+        if (!fail(*op, e)) continue;
         throw;
       }
       *op->progress_ = 0.8f + 0.1f * static_cast<float>(op->preloadNext_) / static_cast<float>(assets.size());
@@ -132,9 +140,7 @@ void SceneLoader::beforeFrame(World&) {
     try {
       op->scene_ = activate(op->name_, *op->desc_);
     } catch (const std::exception& e) {
-      op->error_ = e.what();
-      op->done_ = true;
-      Log::error("scene \"" + op->name_ + "\" failed to load: " + op->error_);
+      if (!fail(*op, e)) continue;
       throw;
     }
     op->desc_.reset();

@@ -19,7 +19,8 @@ class SceneLoader;
 class SceneLoadOperation {
  public:
   // 0..1. While activation is held back it stops at 0.9 once the scene is
-  // ready; it reaches 1 when the scene is live.
+  // ready; it reaches 1 when the scene is live. While the loader waits for its
+  // worker, it moves only at frame boundaries.
   float progress() const { return progress_->load(); }
   // True once the scene is live (or the load failed).
   bool isDone() const { return done_; }
@@ -30,6 +31,9 @@ class SceneLoadOperation {
   // scene's first frame does not wait for them. For loads behind a small
   // scene (the lobby); a big one should let go of its pictures first.
   bool warmWhileHeld = false;
+  // Cleared: a failure only marks the operation failed (error(), isDone()),
+  // for a caller that watches it and recovers; nothing is logged or thrown.
+  bool throwOnFailure = true;
   const std::string& sceneName() const { return name_; }
   SceneId scene() const { return scene_; }
   bool failed() const { return !error_.empty(); }
@@ -85,14 +89,23 @@ class SceneLoader : public WorldSystem {
   // only opened for its size here; it decodes when first drawn, after the old
   // scene has let go of its own.
   std::size_t preloadsPerFrame = 16;
+  // Set: the frame after a load starts waits for its worker, so the load ends
+  // at the same frame on every run (headless runs, replays, tests). Clear: a
+  // window keeps drawing while the file is read and takes the result at the
+  // first frame it is ready.
+  bool waitForWorker = true;
 
   // A failed background load throws its SceneError from here, on the main
-  // thread, out of World::step: a broken scene stops the app with its message.
+  // thread, out of World::step: a broken scene stops the app with its message
+  // (unless the operation's throwOnFailure was cleared).
   void beforeFrame(World& world) override;
 
  private:
   World& world_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
+
+  // Marks op failed and done (it is already out of pending_); true when the caller must throw.
+  static bool fail(SceneLoadOperation& op, const std::exception& e);
 };
 
 }  // namespace plat

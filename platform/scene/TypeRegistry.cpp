@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/core/World.h"
 
@@ -36,6 +37,8 @@ void registerObjectPseudoType(TypeRegistry& r, TypeInfo& info) {
 namespace detail {
 void wrongType(ReadContext& ctx, const char* expected, const Json& got) {
   ctx.fail(std::string("wrong type: expected ") + expected + ", found " + jsonKind(got));
+  // fail() is virtual, so the compiler cannot see that it never returns.
+  throw std::logic_error("ReadContext::fail returned");
 }
 
 float readNumber(const Json& j, ReadContext& ctx) {

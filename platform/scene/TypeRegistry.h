@@ -232,6 +232,13 @@ struct FieldTraits<std::string> {
   static Json write(const std::string& v, WriteContext&) { return v; }
 };
 
+// Any JSON value, kept as written (values applied later by their reader).
+template <>
+struct FieldTraits<Json> {
+  static void read(const Json& j, Json& out, ReadContext&) { out = j; }
+  static Json write(const Json& v, WriteContext&) { return v; }
+};
+
 // [x, y]
 template <>
 struct FieldTraits<Vec2> {

@@ -28,7 +28,8 @@ class KeyValueStore {
   void setString(std::string_view key, std::string value);
   void deleteKey(std::string_view key);
   void deleteAll();
-  // Writes pending changes; false (and an error log line) if they could not be written.
+  // Writes pending changes; false (and an error log line) if they could not be
+  // written, the last saved file then stays as it was.
   virtual bool save() { return true; }
   std::size_t size() const { return values_.size(); }
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
@@ -56,8 +57,11 @@ class FileKeyValueStore : public KeyValueStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
 
-  // Creates the folder if needed. An unreadable file: one error log line, the
-  // file is kept aside with a ".corrupt" suffix and the store starts empty.
+  // Creates the folder (private to the user) if needed and refuses one owned
+  // by someone else. A file that is not a store: one error log line, the file
+  // is kept aside as ".corrupt-<time>-<n>" (the newest few are kept) and the store
+  // starts empty; unreadable entries are left out, the rest is kept. A file
+  // that cannot be read at all is left alone and never written this run.
   explicit FileKeyValueStore(std::filesystem::path dataDir);
   ~FileKeyValueStore() override;  // saves what is pending
   FileKeyValueStore(const FileKeyValueStore&) = delete;
@@ -71,7 +75,8 @@ class FileKeyValueStore : public KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
   const std::filesystem::path& dataDir() const { return dir_; }
 
-  // $XDG_DATA_HOME/bramblecove, else ~/.local/share/bramblecove.
+  // $XDG_DATA_HOME/bramblecove, else ~/.local/share/bramblecove; empty when
+  // there is neither (the app then keeps its settings in memory).
   static std::filesystem::path defaultDataDir();
 
   // Called after each chunk written to the temporary file (bytes so far,
@@ -86,6 +91,8 @@ class FileKeyValueStore : public KeyValueStore {
   std::filesystem::path dir_, file_;
   int lockFd_ = -1;
   bool dirty_ = false;
+  bool writable_ = true;     // false once the file could not be read: it is never written over
+  bool saveFailing_ = false;  // the last save failed (and said so)
   bool autoSave_ = true;
 };
 

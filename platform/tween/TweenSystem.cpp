@@ -344,9 +344,9 @@ void TweenSystem::shakeOffset(std::uint32_t i, std::int64_t loop, float u, float
   const TweenSlot& s = tweens_[i];
   TweenExtra& x = extra_[i];
   // `count` random points a second, then one last leg back to rest.
-  const int points = std::max(1, static_cast<int>(std::lround(x.count * s.duration)));
+  const int points = std::max(1, roundToInt(x.count * s.duration));
   const int legs = points + 1;
-  const int k = std::min(legs - 1, static_cast<int>(u * legs));
+  const int k = std::min(legs - 1, toIntClamped(u * legs));
   const std::int64_t segment = loop * legs + k;
   if (segment != x.segment) {
     x.segment = segment;

@@ -1,8 +1,10 @@
 #include "platform/ui/Fonts.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <vector>
 #include <map>
@@ -15,6 +17,10 @@
 namespace plat {
 
 namespace {
+
+struct Faces {
+  std::filesystem::path korean, latin;
+};
 
 struct FontState {
   bool searched = false;
@@ -47,32 +53,53 @@ bool ensureTtf() {
   return true;
 }
 
-std::filesystem::path search() {
+// A face for a language through fontconfig: the first installed family of
+// the list, else the best face fontconfig knows for the language; empty
+// unless it really covers the language.
+std::filesystem::path matchFace(FcConfig* config, std::initializer_list<const char*> families, const char* lang,
+                                FcChar32 probe) {
+  FcPattern* want = FcPatternCreate();
+  for (const char* family : families) FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddString(want, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcPatternAddBool(want, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  FcPattern* got = FcFontMatch(config, want, &result);
+  FcPatternDestroy(want);
+  std::filesystem::path file;
+  if (got) {
+    FcChar8* path = nullptr;
+    FcCharSet* chars = nullptr;
+    const bool covers = FcPatternGetCharSet(got, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, probe);
+    if (covers && FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(got);
+  }
+  return file;
+}
+
+Faces search() {
   if (const char* env = std::getenv("BRAMBLE_FONT"); env && *env) {
     std::filesystem::path p(env);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (std::filesystem::is_regular_file(p, ec)) return {p, p};
     Log::error("UI text: BRAMBLE_FONT names \"" + p.string() + "\", which is not a file; looking for a system font");
   }
-  // Families with Korean and Latin glyphs, most readable for children first.
-  static const char* kPreferred[] = {"NanumGothic.ttf", "NanumBarunGothic.ttf", "NanumSquareRoundR.ttf",
-                                     "NanumSquareR.ttf", "NanumMyeongjo.ttf"};
-  std::vector<std::filesystem::path> dirs = {"/usr/share/fonts/truetype/nanum", "/usr/share/fonts",
-                                             "/usr/local/share/fonts"};
-  if (const char* home = std::getenv("HOME")) dirs.push_back(std::filesystem::path(home) / ".local/share/fonts");
-  std::error_code ec;
-  for (const char* name : kPreferred)
-    for (const auto& d : dirs)
-      if (std::filesystem::is_regular_file(d / name, ec)) return d / name;
-  for (const auto& d : dirs) {
-    if (!std::filesystem::is_directory(d, ec)) continue;
-    for (auto it = std::filesystem::recursive_directory_iterator(d, std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      std::string f = it->path().filename().string();
-      if (f.rfind("Nanum", 0) == 0 && it->path().extension() == ".ttf") return it->path();
-    }
+  Faces faces;
+  // Its own configuration each search, so a changed FONTCONFIG_FILE is seen.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) {
+    Log::error("UI text: the font configuration could not be read");
+    return faces;
   }
-  return {};
+  // Families with Korean and Latin glyphs, most readable for children first.
+  faces.korean = matchFace(config, {"NanumGothic", "NanumBarunGothic", "NanumSquareRound", "NanumSquare"}, "ko",
+                           0xD55C /* 한 */);
+  if (faces.korean.empty()) faces.korean = matchFace(config, {}, "ko", 0xD55C);
+  faces.latin = faces.korean.empty() ? matchFace(config, {"sans-serif"}, "en", 'A') : faces.korean;
+  FcConfigDestroy(config);
+  return faces;
 }
 
 }  // namespace
@@ -80,8 +107,11 @@ std::filesystem::path search() {
 const std::filesystem::path& Fonts::defaultFont() {
   FontState& s = state();
   if (!s.searched && !s.overridden) {
-    s.defaultFont = search();
+    const Faces faces = search();
     s.searched = true;
+    s.defaultFont = faces.korean.empty() ? faces.latin : faces.korean;
+    if (faces.korean.empty() && !faces.latin.empty())
+      Log::error(std::string(kMissingKoreanLine) + "; Latin text uses " + faces.latin.string());
   }
   return s.defaultFont;
 }

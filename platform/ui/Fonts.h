@@ -7,10 +7,11 @@ typedef struct _TTF_Font TTF_Font;
 namespace plat {
 
 // Fonts for UI text, opened through SDL2_ttf and kept per file and pixel size.
-// The default font must carry Korean and Latin glyphs; it is found at run time:
-// the file named by BRAMBLE_FONT, else the first of the preferred Korean
-// fonts under the system font folders. When none is found, one error line is
-// written (once per process) and texts are not drawn.
+// The default font is found at run time: the file named by BRAMBLE_FONT, else
+// through fontconfig the face for Korean (a Nanum family first, any face that
+// has Hangul after), which carries Latin too; without one, the face for
+// Latin text, with one error line (kMissingKoreanLine). With no face at all,
+// one error line (kMissingFontLine) and texts are not drawn.
 class Fonts {
  public:
   // Empty when no usable font exists.
@@ -25,7 +26,9 @@ class Fonts {
   static void resetForTests();
 
   static constexpr const char* kMissingFontLine =
-      "UI text: no font with Korean glyphs found (install fonts-nanum or set BRAMBLE_FONT); texts are not drawn";
+      "UI text: no font found (install fonts-nanum or set BRAMBLE_FONT); texts are not drawn";
+  static constexpr const char* kMissingKoreanLine =
+      "UI text: no font with Korean glyphs found (install fonts-nanum); Korean text cannot be drawn";
 };
 
 }  // namespace plat

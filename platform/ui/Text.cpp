@@ -17,7 +17,7 @@ void Text::submit(DrawList& out, const UIDrawContext& ctx) {
   if (!r) return;
   const float ps = ctx.canvas->pixelScale();
   const Rect lr = r->localRect();
-  const int px = std::max(1, static_cast<int>(std::lround(fontSize * ps)));
+  const int px = std::max(1, roundToInt(fontSize * ps));
   // Whole pixels: a rectangle that grows by fractions (a viewport gliding to
   // a new ratio) must not render the glyphs again every frame.
   const float boxPx = std::floor(lr.w * ps);
@@ -71,15 +71,15 @@ bool Text::rebuild(int pixelSize, float wrapPixels, float boxPixels) {
 
   const float lineSkip = static_cast<float>(TTF_FontLineSkip(font)) * lineSpacing;
   const int fontHeight = TTF_FontHeight(font);
-  const int w = static_cast<int>(std::ceil(std::max(res.width, boxPixels)));
-  const int h = static_cast<int>(std::ceil(lineSkip * static_cast<float>(res.lines.size() - 1))) + fontHeight;
+  const int w = ceilToInt(std::max(res.width, boxPixels));
+  const int h = ceilToInt(lineSkip * static_cast<float>(res.lines.size() - 1)) + fontHeight;
   if (res.width <= 0 || w <= 0 || h <= 0) return true;  // nothing to show
 
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
   const float hFrac = horizontalFraction(alignment);
   for (std::size_t l = 0; l < res.lines.size(); ++l) {
     const TextLine& line = res.lines[l];
-    const int y0 = static_cast<int>(std::lround(lineSkip * static_cast<float>(l)));
+    const int y0 = roundToInt(lineSkip * static_cast<float>(l));
     const float x0 = (static_cast<float>(w) - line.width) * hFrac;
     for (const auto& span : line.spans) {
       if (span.text.empty()) continue;
@@ -93,7 +93,7 @@ bool Text::rebuild(int pixelSize, float wrapPixels, float boxPixels) {
       const auto cr = static_cast<std::uint8_t>(std::lround(clamp01(c.r) * 255));
       const auto cg = static_cast<std::uint8_t>(std::lround(clamp01(c.g) * 255));
       const auto cb = static_cast<std::uint8_t>(std::lround(clamp01(c.b) * 255));
-      const int sx0 = static_cast<int>(std::lround(x0 + span.x));
+      const int sx0 = roundToInt(x0 + span.x);
       SDL_LockSurface(conv);
       const auto* src = static_cast<const std::uint8_t*>(conv->pixels);
       for (int y = 0; y < conv->h; ++y) {

@@ -30,6 +30,13 @@ bool UIEventSystem::isPointerDown(int id) const {
   return false;
 }
 
+int UIEventSystem::pointersDown() const {
+  int n = 0;
+  for (const auto& p : pointers_)
+    if (p.used && p.down) ++n;
+  return n;
+}
+
 UIEventSystem::PointerState& UIEventSystem::acquire(int id) {
   if (PointerState* p = find(id)) return *p;
   PointerState* slot = nullptr;

@@ -50,6 +50,8 @@ class UIEventSystem {
   SceneObject* topElementAt(Vec2 screen);
   // Whether the pointer is down.
   bool isPointerDown(int pointerId) const;
+  // How many pointers (fingers, mouse buttons) are down now.
+  int pointersDown() const;
 
   // Turns delivery off (pointers are then still tracked for isPointerOverUI).
   bool enabled = true;

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "Loudness.h"
 #include "app/registry/AppRegistry.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipKind.h"
@@ -32,8 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path contentDir() {
-  const char* src = std::getenv("BRAMBLE_SOURCE_DIR");
-  return fs::path(src ? src : ".") / "content";
+  return fs::path(BRAMBLE_SOURCE_ROOT) / "content";
 }
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -195,9 +196,10 @@ TEST_F(ContentFiles, ScenesAndTemplatesNameOnlyWhatExists) {
       const plat::Json fields = c.value("fields", plat::Json::object());
       const std::string type = c.value("type", "");
       if (fields.contains("activatorKey")) keys.insert(fields["activatorKey"].get<std::string>());
-      if (type == "TextByLanguage" && fields.contains("key"))
+      if (type == "TextByLanguage" && fields.contains("key")) {
         EXPECT_TRUE(words.count(fields["key"].get<std::string>()))
             << rel << " object " << path << " shows the word key \"" << fields["key"] << "\", not in Xml/words.xml";
+      }
       eachCallback(fields, [&](const plat::Json& cb) {
         if (cb.value("component", "") == "AudioController" && cb.contains("arg") && cb["arg"].is_string())
           played.emplace_back(path, cb["arg"].get<std::string>());
@@ -222,4 +224,75 @@ TEST_F(ContentFiles, AMissingPictureClipOrSoundIsNoticed) {
   EXPECT_NE(missing(typeid(plat::AudioClip), "Sound/Voice/Lobby/ko/no_such_key"), "");
   EXPECT_EQ(missing(typeid(plat::Picture), "Art/Lobby/background"), "");
   EXPECT_EQ(missing(typeid(plat::ClipAsset), "Art/Characters/tovik_jump"), "");
+}
+
+// --- loudness
+
+std::vector<float> decodedMono(const fs::path& file) {
+  auto clip = plat::AudioClip::decodeFile(file, file.filename().string());
+  std::vector<float> out(clip->frameCount());
+  const int ch = clip->channels();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float sum = 0;
+    for (int c = 0; c < ch; ++c) sum += clip->samples()[i * ch + c] / 32768.0f;
+    out[i] = sum / static_cast<float>(ch);
+  }
+  return out;
+}
+
+// The meter reads a steady tone as the broadcast measure does: a full-scale
+// 997 Hz sine in one channel is -3.01 LUFS, and loudness follows level.
+TEST(Loudness, SteadyTonesReadAsTheBroadcastMeasure) {
+  auto sine = [](double amplitude, double hz, double seconds) {
+    std::vector<float> s(static_cast<std::size_t>(48000 * seconds));
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * hz * static_cast<double>(i) / 48000));
+    return s;
+  };
+  EXPECT_NEAR(bramble::loudness::integrated(sine(1.0, 997, 2), 48000), -3.01, 0.1);
+  EXPECT_NEAR(bramble::loudness::integrated(sine(0.1, 997, 2), 48000), -23.01, 0.1);
+  // Short effects are one block over their length.
+  EXPECT_NEAR(bramble::loudness::integrated(sine(0.1, 997, 0.1), 48000), -23.01, 0.3);
+  // The low end counts for less, as the ear hears it.
+  EXPECT_LT(bramble::loudness::integrated(sine(0.1, 40, 2), 48000), -25.0);
+  // Silence after a phrase is gated out (a plain mean would read -27.8).
+  std::vector<float> gappy = sine(0.1, 997, 1);
+  gappy.resize(48000 * 3, 0.0f);
+  EXPECT_NEAR(bramble::loudness::integrated(gappy, 48000), -23.01, 1.0);
+}
+
+// Every generated sound sits at its category's loudness and under the peak
+// ceiling, so voices stay on top and nothing a child triggers is harsh.
+TEST(Loudness, EveryGeneratedSoundSitsAtItsCategoryLevel) {
+  const std::map<std::string, double> targets = {{"voice", -16},  {"cry", -18},      {"praise", -19}, {"effect", -22},
+                                                 {"frequent", -25}, {"negative", -27}, {"music", -24}};
+  const auto table = bramble::loudness::Table::read(std::string(BRAMBLE_CONTENT_DIR) + "/Sound/loudness.txt");
+  const fs::path gen = BRAMBLE_GEN_CONTENT_DIR;
+  ASSERT_TRUE(fs::is_directory(gen)) << "build the content first (target content)";
+  std::size_t checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(gen)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".ogg") continue;
+    std::string resource = fs::relative(entry.path(), gen).replace_extension().generic_string();
+    const auto* row = table.find(resource);
+    ASSERT_NE(row, nullptr) << resource << " has no loudness category";
+    ASSERT_TRUE(targets.count(row->category)) << resource << ": unknown category " << row->category;
+    const std::vector<float> s = decodedMono(entry.path());
+    EXPECT_LE(bramble::loudness::peakDb(s), -1.0) << resource;
+    EXPECT_NEAR(bramble::loudness::integrated(s, 48000), targets.at(row->category), 2.0) << resource;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100u);
+}
+
+TEST(Loudness, ResourcesTakeTheirLongestMatchingCategory) {
+  const auto table = bramble::loudness::Table::read(std::string(BRAMBLE_CONTENT_DIR) + "/Sound/loudness.txt");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Sound/Voice/Lobby/ko/title", "voice"}, {"Sound/Sfx/wrong", "negative"}, {"Sound/Sfx/whoosh", "effect"},
+      {"Sound/Sfx/cheer", "praise"},           {"Sound/Music/lobby_bgm", "music"}, {"Sound/Music/jingle_success", "praise"}};
+  for (const auto& [resource, category] : cases) {
+    const auto* row = table.find(resource);
+    ASSERT_NE(row, nullptr) << resource;
+    EXPECT_EQ(row->category, category) << resource;
+  }
+  EXPECT_EQ(table.find("Art/Lobby/background"), nullptr);
 }

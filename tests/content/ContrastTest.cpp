@@ -25,8 +25,7 @@ using nlohmann::json;
 namespace {
 
 fs::path contentDir() {
-  const char* src = std::getenv("BRAMBLE_SOURCE_DIR");
-  return fs::path(src ? src : ".") / "content";
+  return fs::path(BRAMBLE_SOURCE_ROOT) / "content";
 }
 
 std::optional<plat::Color> colourOf(const json& v) {
@@ -97,6 +96,8 @@ TEST(ParentScreens, EveryTextStandsOutFromWhatItIsDrawnOn) {
       "scenes/Policy.scene.json",
       "templates/Settings.template.json",
       "templates/ParentGate.template.json",
+      "templates/ParentsCorner.template.json",
+      "templates/Bedtime.template.json",
       "templates/OneButtonPopup.template.json",
       "templates/TwoButtonPopup.template.json",
       "templates/InternetPopup.template.json",

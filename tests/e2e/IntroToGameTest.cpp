@@ -1,6 +1,5 @@
 // The app itself, headless, with its embedded server: the intro, the consent
 // screen, the lobby, a game's scenes and back, driven by the built-in player.
-#include <BuildPaths.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,14 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+
+#include "tests/testkit/Headless.h"
+#include "tests/testkit/app/AppBinary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path appBinary() { return fs::path(BRAMBLE_GEN_CONTENT_DIR).parent_path() / "app" / "bramblecove"; }
+fs::path appBinary() { return testkit::AppBinary(); }
 
 struct AppRun {
   int code = -1;
@@ -60,9 +63,13 @@ class IntroToGameTest : public ::testing::Test {
 };
 
 TEST_F(IntroToGameTest, AFirstRunConsentsPlaysAGameAndComesBackAndALaterRunSkipsTheConsent) {
-  // Screenshots are kept beside the test as its artefacts.
-  const fs::path shots = fs::current_path() / "e2e_screens";
+  // Screenshots are kept as the test's artefacts, a folder per build tree:
+  // the artefacts folder is the machine's, and another tree may run this test
+  // at the same time.
+  const fs::path shots = testkit::artefactDir("e2e_screens") /
+                         ("tree-" + std::to_string(std::hash<std::string>{}(appBinary().parent_path().string())));
   fs::remove_all(shots);
+  fs::create_directories(shots);
   const std::string common = " --headless --autoplay --server embedded --seed 7 --data '" + data.string() + "'";
 
   AppRun first = runApp("--game Bramblecove_VuravuHouse --screenshots '" + shots.string() + "' --screenshot-every 30" + common);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace robustness {
@@ -27,10 +29,11 @@ inline std::filesystem::path appBinary() {
 
 // args are fixed strings of the tests, already quoted for the shell. A run
 // that hangs is ended by `timeout` (exit 124) rather than stalling the suite.
-inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600) {
+// launcher: a fixed command the app is started through (env, prlimit), or none.
+inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600, const std::string& launcher = "") {
   AppRun r;
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL " + std::to_string(hangLimitSeconds) +
-                    " '" + appBinary().string() + "' " + args + " 2>&1";
+                    " " + launcher + " '" + appBinary().string() + "' " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -42,5 +45,13 @@ inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600) {
 }
 
 inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// A file's bytes as they stand (empty when it cannot be read).
+inline std::string readAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 }  // namespace robustness

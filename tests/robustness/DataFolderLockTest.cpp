@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(DataFolderLock, ASecondAppOnAFolderInUseRefusesAndTheFolderIsFreeOnceTheHolderCloses) {
   const fs::path dir = fs::temp_directory_path() / ("bramble_lock_" + std::to_string(::getpid()));
   fs::remove_all(dir);

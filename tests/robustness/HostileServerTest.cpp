@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 // The game the lobby is asked to open (the shortest to play).
 constexpr const char* kGame = "GuessWho";
 
-fs::path sourceDir() {
-  const char* s = std::getenv("BRAMBLE_SOURCE_DIR");
-  return s ? fs::path(s) : fs::path(".");
-}
+fs::path sourceDir() { return BRAMBLE_SOURCE_ROOT; }
 
 // The shipped settings with a short request time-out, so a server that drips
 // its answer is given up on quickly (the time-out is the setting under test).
@@ -42,8 +39,8 @@ TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
     const char* evidence;  // the log line that shows how the answer was stopped
   };
   const Case cases[] = {
-      {"reset_mid_body", "<color=red>Error :</color> "},
-      {"drip", "<color=red>Error :</color> Timeout"},
+      {"reset_mid_body", "Error : "},
+      {"drip", "Error : Timeout"},
       {"huge_body", "response larger than 4194304 bytes"},
       {"invalid_utf8", "is not a JSON object"},
       {"deep_json", "is not a JSON object"},
@@ -70,6 +67,21 @@ TEST(HostileServer, TheLobbyOpensItsGamesWhateverTheServerAnswers) {
     EXPECT_TRUE(run.contains(c.evidence)) << run.out.substr(0, 4000);
   }
   fs::remove_all(dir);
+}
+
+TEST(HostileServer, QuittingWhileTheServerHoldsItsAnswerStopsItAndExitsCleanly) {
+  // "slow" holds the start-up answer; the request goes out in the first frame
+  // and a headless run waits for answers only from the next, so each quit
+  // meets it on the server's threads, wherever they are in reading it. The
+  // sanitizer build stops at any use after free.
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    AppRun run = runApp("--headless --fresh --seed 7 --frames 1 --server embedded:slow", 60);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(run.contains("init/v2/")) << "the start-up request was sent\n" << run.out;
+    EXPECT_TRUE(run.contains("stopping after 1 frames")) << run.out;
+    EXPECT_FALSE(run.contains("runtime error:") || run.contains("Sanitizer")) << run.out;
+  }
 }
 
 }  // namespace

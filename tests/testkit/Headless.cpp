@@ -2,6 +2,12 @@
 
 namespace testkit {
 
+std::filesystem::path artefactDir(const std::string& name) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "bramblecove-test-artefacts" / name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 Headless::Headless()
     : clock_(std::make_shared<plat::FakeWallClock>()), log_(std::make_shared<plat::CaptureLogSink>()) {
   plat::Log::addSink(log_);

@@ -3,7 +3,9 @@
 // source, a fake wall clock and a captured log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -39,6 +41,11 @@ class Headless {
   std::shared_ptr<plat::FakeWallClock> clock_;
   std::shared_ptr<plat::CaptureLogSink> log_;
 };
+
+// A folder under the system's temporary folder for pictures a test keeps for
+// people to look at, made if missing and left after the run
+// (<tmp>/bramblecove-test-artefacts/<name>).
+std::filesystem::path artefactDir(const std::string& name);
 
 // gtest fixture form.
 class HeadlessTest : public ::testing::Test {

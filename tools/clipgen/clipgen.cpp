@@ -8,9 +8,24 @@
 //   source <svg path relative to the content root>
 //   frames <N>        fps <F>        loop true|false
 //   motion idle|hop|dance|wave|walk|wobble|spin|pulse|still <amount>
+//   part <id> <how> ...  moves one group of the picture (<g id="id">, written
+//                        without a transform of its own) on every frame:
+//     part <id> rotate <deg> <px> <py>            held turned by deg about (px, py)
+//     part <id> swing <deg> <px> <py> [phase]     to and fro by deg, once a loop
+//                                                  (phase in loops, 0..1)
+//     part <id> turn <turns> <px> <py>            round and round, turns a loop
+//     part <id> bump <deg> <px> <py>              turned by deg and back, over the
+//                                                  frames (first and last at rest)
+//     part <id> shift <dx> <dy> [phase]           to and fro by (dx, dy), once a loop
+//     part <id> scale <sx> <sy> <px> <py>         held scaled about (px, py)
+//     part <id> show <first> <last>               drawn only on frames first..last
+//                                                  (several lines: on any of them)
+//     part <id> hide <first> <last>               not drawn on frames first..last
+//   Points are in the picture's own units (its viewBox).
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -24,12 +39,95 @@ extern char** environ;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
+struct Part {
+  std::string id, how;
+  double a = 0, b = 0, c = 0, d = 0, phase = 0;
+};
+
 struct Motion {
   std::string source, kind = "idle";
   int frames = 12;
   double fps = 12, amount = 0.05;
   bool loop = true;
+  std::vector<Part> parts;
 };
+
+Part readPart(std::istringstream& ls) {
+  Part p;
+  if (!(ls >> p.id >> p.how)) throw std::runtime_error("part needs an id and a movement");
+  auto need = [&ls, &p](double& v) {
+    if (!(ls >> v)) throw std::runtime_error("part " + p.id + ": " + p.how + " lacks a number");
+  };
+  if (p.how == "rotate" || p.how == "turn" || p.how == "bump") {
+    need(p.a), need(p.b), need(p.c);
+  } else if (p.how == "swing") {
+    need(p.a), need(p.b), need(p.c);
+    ls >> p.phase;
+  } else if (p.how == "shift") {
+    need(p.a), need(p.b);
+    ls >> p.phase;
+  } else if (p.how == "scale") {
+    need(p.a), need(p.b), need(p.c), need(p.d);
+  } else if (p.how == "show" || p.how == "hide") {
+    need(p.a), need(p.b);
+  } else {
+    throw std::runtime_error("part " + p.id + ": unknown movement " + p.how);
+  }
+  return p;
+}
+
+// Where the opening tag of <g id="id"> ends its name, so attributes can follow.
+std::size_t partTag(const std::string& body, const std::string& id) {
+  const std::string key = "<g id=\"" + id + "\"";
+  const auto at = body.find(key);
+  if (at == std::string::npos) throw std::runtime_error("no <g id=\"" + id + "\"> in the picture");
+  const auto end = body.find('>', at);
+  if (body.substr(at, end - at).find("transform=") != std::string::npos)
+    throw std::runtime_error("part " + id + " has a transform of its own");
+  return at + key.size();
+}
+
+// The picture with each part moved (or hidden) as it stands on frame i.
+std::string posedBody(const std::string& body, const Motion& m, int i) {
+  if (m.parts.empty()) return body;
+  const double t = m.frames > 0 ? static_cast<double>(i) / m.frames : 0;
+  std::string out = body;
+  for (const Part& p : m.parts) {
+    char attr[200] = "";
+    const double wave = std::sin(2 * kPi * (t + p.phase));
+    if (p.how == "rotate") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", p.a, p.b, p.c);
+    else if (p.how == "swing") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", p.a * wave, p.b, p.c);
+    else if (p.how == "bump") {
+      const double u = m.frames > 1 ? static_cast<double>(i) / (m.frames - 1) : 0;
+      std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", p.a * std::sin(kPi * u), p.b, p.c);
+    } else if (p.how == "turn") std::snprintf(attr, sizeof attr, " transform=\"rotate(%.3f %.2f %.2f)\"", 360 * p.a * t, p.b, p.c);
+    else if (p.how == "shift") std::snprintf(attr, sizeof attr, " transform=\"translate(%.3f %.3f)\"", p.a * wave, p.b * wave);
+    else if (p.how == "scale")
+      std::snprintf(attr, sizeof attr, " transform=\"translate(%.2f %.2f) scale(%.4f %.4f) translate(%.2f %.2f)\"", p.c, p.d, p.a,
+                    p.b, -p.c, -p.d);
+    else {
+      // Drawn on the frames of any of its "show" lines (else as the picture has
+      // it: a part may be hidden in the picture itself), never on those of a "hide".
+      bool any = false, shown = false, hiddenHere = false, seen = false;
+      for (const Part& q : m.parts) {
+        if (q.id != p.id || (q.how != "show" && q.how != "hide")) continue;
+        if (&q < &p) seen = true;  // settled by an earlier line of this part
+        const bool inside = i >= q.a && i <= q.b;
+        if (q.how == "show") any = true, shown = shown || inside;
+        else hiddenHere = hiddenHere || inside;
+      }
+      if (seen) continue;
+      const auto at = partTag(out, p.id);
+      const auto hidden = out.substr(at, out.find('>', at) - at).find(" display=\"none\"");
+      const bool drawn = (any ? shown : hidden == std::string::npos) && !hiddenHere;
+      if (drawn && hidden != std::string::npos) out.erase(at + hidden, 15);
+      if (drawn || hidden != std::string::npos) continue;
+      std::snprintf(attr, sizeof attr, " display=\"none\"");
+    }
+    out.insert(partTag(out, p.id), attr);
+  }
+  return out;
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -142,6 +240,7 @@ int main(int argc, char** argv) {
         else if (k == "fps") ls >> m.fps;
         else if (k == "loop") { std::string v; ls >> v; m.loop = v == "true"; }
         else if (k == "motion") ls >> m.kind >> m.amount;
+        else if (k == "part") m.parts.push_back(readPart(ls));
         else throw std::runtime_error("unknown statement " + k);
       }
     }
@@ -156,24 +255,45 @@ int main(int argc, char** argv) {
     std::string tag = svg.substr(open, openEnd - open);
     std::string body = svg.substr(openEnd + 1, close - openEnd - 1);
     double w = attr(tag, "width"), h = attr(tag, "height");
-    if (std::string fit = viewBoxTransform(tag, w, h); !fit.empty()) body = "<g transform=\"" + fit + "\">" + body + "</g>";
-    // Room around the picture for hops and sways, the same on every frame so
-    // the clip's pivot stays put.
-    double padX = w * 0.25, padY = h * 0.3;
-    double W = w + 2 * padX, H = h + 2 * padY;
+    for (const Part& p : m.parts) partTag(body, p.id);  // every part named is there
+    const std::string fit = viewBoxTransform(tag, w, h);
+    // A spin turns about the picture's middle; every other motion about its feet.
+    const bool aboutMiddle = m.kind == "spin";
+    const double anchorY = aboutMiddle ? h / 2 : h;
+    // Room around the picture for hops, sways and turns: as much as the
+    // farthest frame reaches (so no frame is cut), the same on every frame and
+    // on both sides so the clip's middle stays the picture's middle.
+    double reachX = w / 2, reachY = h / 2;
+    for (int i = 0; i < m.frames; ++i) {
+      const Pose p = poseAt(m, i, w, h);
+      const double c = std::cos(p.rot * kPi / 180), sn = std::sin(p.rot * kPi / 180);
+      for (double cx : {0.0, w})
+        for (double cy : {0.0, h}) {
+          const double lx = (cx - w / 2) * p.sx, ly = (cy - anchorY) * p.sy;
+          const double x = p.dx + c * lx - sn * ly, y = p.dy + (anchorY - h / 2) + sn * lx + c * ly;
+          reachX = std::max(reachX, std::fabs(x));
+          reachY = std::max(reachY, std::fabs(y));
+        }
+    }
+    constexpr double kOutline = 6;  // the outline's half width and its soft edge
+    double padX = std::max(w * 0.25, reachX - w / 2 + kOutline), padY = std::max(h * 0.3, reachY - h / 2 + kOutline);
+    double W = std::ceil(w + 2 * padX), H = std::ceil(h + 2 * padY);
+    padX = (W - w) / 2;
+    padY = (H - h) / 2;
     std::string outDir = gen + "/" + rel;
     run({"mkdir", "-p", outDir});
     std::string json = "{\n  \"frameRate\": " + std::to_string(m.fps) + ",\n  \"loop\": " + (m.loop ? "true" : "false") +
                        ",\n  \"frames\": [";
     for (int i = 0; i < m.frames; ++i) {
       Pose p = poseAt(m, i, w, h);
-      double px = padX + w / 2, py = padY + h;  // bottom centre
+      double px = padX + w / 2, py = padY + anchorY;  // the turning point
       char transform[256];
       std::snprintf(transform, sizeof transform, "translate(%.2f %.2f) rotate(%.2f) scale(%.4f %.4f) translate(%.2f %.2f)",
-                    px + p.dx, py + p.dy, p.rot, p.sx, p.sy, -w / 2, -h);
+                    px + p.dx, py + p.dy, p.rot, p.sx, p.sy, -w / 2, -anchorY);
       std::string frameSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(static_cast<int>(W)) +
                              "\" height=\"" + std::to_string(static_cast<int>(H)) + "\"><g transform=\"" + transform +
-                             "\">" + body + "</g></svg>";
+                             "\">" + (fit.empty() ? "" : "<g transform=\"" + fit + "\">") + posedBody(body, m, i) +
+                             (fit.empty() ? "" : "</g>") + "</g></svg>";
       std::string base = outDir + "/" + std::to_string(i);
       {
         std::ofstream out(base + ".svg");

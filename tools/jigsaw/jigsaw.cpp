@@ -49,10 +49,9 @@ struct Layout {
 
 constexpr double kPi = 3.14159265358979323846;
 // Tab shape in edge units: a neck from 0.4 to 0.6 and a round head; the
-// highest point is TAB_HEIGHT above the edge. Symmetric about the middle, so
+// highest point is HEAD_Y + HEAD_R above the edge. Symmetric about the middle, so
 // the two pieces of an edge trace the same curve from either end.
 constexpr double NECK_L = 0.40, NECK_R = 0.60, HEAD_R = 0.13, HEAD_Y = 0.16;
-constexpr double TAB_HEIGHT = HEAD_Y + HEAD_R;
 constexpr double MARGIN = 0.32;  // of a cell, each side of a piece picture
 
 // Edge-local (t along, h across) points of a tab.

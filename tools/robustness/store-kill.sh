@@ -17,7 +17,7 @@ check() {
 import json, sys, os
 d, last = sys.argv[1], int(sys.argv[2])
 p = os.path.join(d, "prefs.json")
-if os.path.exists(p + ".corrupt"): print("set aside"); sys.exit(1)
+if any(f.startswith("prefs.json.corrupt") for f in os.listdir(d)): print("set aside"); sys.exit(1)
 if not os.path.exists(p): print(last); sys.exit(0)
 try:
     v = json.load(open(p, encoding="utf-8"))["values"]
@@ -38,7 +38,7 @@ for i in $(seq 1 "$n"); do
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if grep -q "is not readable" "$log"; then echo "start $i found the store unreadable"; bad=$((bad + 1)); fi
-  if ! now=$(check); then echo "after kill $i: $now"; bad=$((bad + 1)); rm -f "$data/prefs.json.corrupt"; continue; fi
+  if ! now=$(check); then echo "after kill $i: $now"; bad=$((bad + 1)); rm -f "$data"/prefs.json.corrupt*; continue; fi
   last=$now
 done
 # One last start reads what the last kill left.

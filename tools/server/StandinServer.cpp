@@ -13,10 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#ifndef BRAMBLE_STANDIN_FIXTURES
-#define BRAMBLE_STANDIN_FIXTURES "tools/server/fixtures"
-#endif
-
 namespace standin {
 
 namespace {
@@ -122,7 +118,15 @@ unsigned colourFor(const std::string& name) {
 
 }  // namespace
 
-std::string defaultFixturesDir() { return BRAMBLE_STANDIN_FIXTURES; }
+namespace {
+std::string& fixturesDefault() {
+  static std::string dir = "tools/server/fixtures";
+  return dir;
+}
+}  // namespace
+
+std::string defaultFixturesDir() { return fixturesDefault(); }
+void setDefaultFixturesDir(std::string dir) { fixturesDefault() = std::move(dir); }
 
 std::string makePng(int w, int h, unsigned rgba) {
   std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
@@ -285,7 +289,7 @@ StandinServer::~StandinServer() { stop(); }
 
 std::vector<std::string> StandinServer::scenarios() {
   std::vector<std::string> out = {"normal", "force_update", "no_popups", "affiliates", "server_error", "malformed_json",
-                                  "slow", "hostile_pictures"};
+                                  "slow", "late", "hostile_pictures"};
   for (const auto& h : kHostile) out.emplace_back(h.name);
   return out;
 }
@@ -372,6 +376,20 @@ std::string StandinServer::scenario() const {
 bool StandinServer::holdFor(int ms) {
   std::unique_lock<std::mutex> lock(mutex_);
   return !stopCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+}
+
+bool StandinServer::holdAnswer(int ms) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load() || released_; });
+  return !stopping_;
+}
+
+void StandinServer::releaseHeld() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+  }
+  stopCv_.notify_all();
 }
 
 void StandinServer::record(const void* request) {
@@ -466,7 +484,7 @@ void StandinServer::install() {
       case Hostile::None:
         break;
     }
-    if (sc->delay && !holdFor(options_.slowMs)) return;
+    if (sc->delay && !holdAnswer(options_.slowMs)) return;
     if (!sc->hasInit) {
       res.status = 404;
       return;

@@ -34,7 +34,7 @@ struct StandinOptions {
   int port = 0;  // 0: any free port
   // The package the client calls its own ("{own_package}" in fixtures).
   std::string ownPackage = "com.nuvra.bramblecove";
-  // How long the "slow" scenario holds its start-up answer.
+  // How long the "slow" and "late" scenarios hold their start-up answer.
   int slowMs = 20000;
 };
 
@@ -67,6 +67,8 @@ class StandinServer {
   std::vector<RecordedRequest> requestsTo(const std::string& path) const;
   std::size_t countTo(const std::string& path) const;
   void clearRequests();
+  // Lets every held start-up answer ("slow", "late") go now, and later ones at once.
+  void releaseHeld();
 
   // Paths of the protocol, as served.
   static constexpr const char* kInitPath = "/rpc/mobile/other/main/init/v2/";
@@ -83,14 +85,17 @@ class StandinServer {
   void record(const void* request);
   bool loadScenario(const std::string& name, Scenario& out, std::string& error) const;
   std::string substitute(std::string text) const;
-  // Sleeps up to ms, waking early when the server stops.
+  // Sleeps up to ms, waking early when the server stops; false when it stops.
   bool holdFor(int ms);
+  // holdFor, also ended by releaseHeld().
+  bool holdAnswer(int ms);
 
   StandinOptions options_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopping_{false};
+  bool released_ = false;  // under mutex_
   int port_ = 0;
   std::string lastError_;
 
@@ -100,8 +105,12 @@ class StandinServer {
   std::vector<RecordedRequest> requests_;
 };
 
-// The scenario files beside the sources.
+// Where a server without a fixtures folder of its own reads its scenarios:
+// "tools/server/fixtures" of the working folder, unless set. The tests and the
+// standalone server set the source tree's folder (SourceFixtures.cpp); the app
+// passes the copy in its content.
 std::string defaultFixturesDir();
+void setDefaultFixturesDir(std::string dir);
 
 // Small PNG pictures of the stand-in, drawn in code: a w × h square of one colour.
 std::string makePng(int w, int h, unsigned rgba);

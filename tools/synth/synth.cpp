@@ -1,6 +1,8 @@
 // Synthesiser for the app's music and sound effects. Reads a small text
 // description (a song of note lists, or an effect of layered tones) and writes a
-// 16-bit mono WAV file. Deterministic: the same input gives the same bytes.
+// 48 kHz mono float WAV file at the levels the description gives (the content
+// build brings it to its loudness afterwards). Deterministic: the same input
+// gives the same bytes.
 //
 //   bramble-synth song  <in.song> <out.wav>
 //   bramble-synth sfx   <in.sfx>  <out.wav>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 48000;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Rng {
@@ -43,13 +45,32 @@ bool parseWave(const std::string& w, Wave& out) {
   return true;
 }
 
-double osc(Wave w, double phase, Rng& rng) {
+// Smooths a unit step at phase 0 over one sample on each side (dt = cycles
+// per sample), so square and saw waves do not alias into a hiss of mirrored
+// harmonics.
+double polyBlep(double p, double dt) {
+  if (dt <= 0) return 0;
+  if (p < dt) {
+    p /= dt;
+    return p + p - p * p - 1;
+  }
+  if (p > 1 - dt) {
+    p = (p - 1) / dt;
+    return p * p + p + p + 1;
+  }
+  return 0;
+}
+
+double osc(Wave w, double phase, Rng& rng, double dt = 0) {
   double p = phase - std::floor(phase);
   switch (w) {
     case Wave::Sine: return std::sin(2 * kPi * p);
-    case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
+    case Wave::Square: {
+      double q = p + 0.5 - std::floor(p + 0.5);
+      return 0.6 * ((p < 0.5 ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(q, dt));
+    }
     case Wave::Triangle: return 4 * std::fabs(p - 0.5) - 1;
-    case Wave::Saw: return (2 * p - 1) * 0.6;
+    case Wave::Saw: return 0.6 * ((2 * p - 1) - polyBlep(p, dt));
     case Wave::Noise: return rng.next();
     case Wave::Bell:
       return 0.6 * std::sin(2 * kPi * p) + 0.25 * std::sin(2 * kPi * 2.76 * phase) + 0.15 * std::sin(2 * kPi * 5.4 * phase);
@@ -69,9 +90,32 @@ struct Envelope {
   }
 };
 
+// Colour of an effect layer: vibrato, and two vowel resonances swept from
+// their start to their end over the layer (a cartoon cry is a buzzy tone
+// through a moving vowel).
+struct Colour {
+  double vibratoHz = 0, vibratoSemis = 0;
+  double f1 = 0, f1to = 0, f2 = 0, f2to = 0;
+};
+
+// Two-pole resonator; its gain near the centre is about one.
+struct Resonator {
+  double y1 = 0, y2 = 0;
+  double run(double x, double hz, double bandwidth) {
+    const double r = std::exp(-kPi * bandwidth / kRate);
+    const double c = 2 * r * std::cos(2 * kPi * hz / kRate);
+    const double y = (1 - r) * x + c * y1 - r * r * y2;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
 // Renders one voice into buf starting at sample `start`.
 void renderTone(std::vector<float>& buf, double startSec, double lengthSec, Wave wave, double f0, double f1,
-                double volume, const Envelope& env, Rng& rng, bool expCurve = true) {
+                double volume, const Envelope& env, Rng& rng, bool expCurve = true, const Colour& colour = {}) {
+  Resonator r1, r2;
+  const bool vowel = colour.f1 > 0 && colour.f2 > 0;
   double total = lengthSec + env.release;
   std::size_t start = static_cast<std::size_t>(startSec * kRate);
   std::size_t n = static_cast<std::size_t>(total * kRate);
@@ -100,8 +144,16 @@ void renderTone(std::vector<float>& buf, double startSec, double lengthSec, Wave
         break;
       }
       default:
+        if (colour.vibratoSemis > 0)
+          f *= std::pow(2.0, colour.vibratoSemis / 12.0 * std::sin(2 * kPi * colour.vibratoHz * t));
         phase += f / kRate;
-        s = osc(wave, phase, rng) * env.at(t, lengthSec);
+        s = osc(wave, phase, rng, f / kRate);
+        if (vowel) {
+          const double a = r1.run(s, colour.f1 + (colour.f1to - colour.f1) * k, 90);
+          const double b = r2.run(s, colour.f2 + (colour.f2to - colour.f2) * k, 130);
+          s = 4.0 * (a + 0.6 * b);
+        }
+        s *= env.at(t, lengthSec);
         if (wave == Wave::Bell) s *= std::exp(-t * 3.5);
         break;
     }
@@ -112,29 +164,22 @@ void renderTone(std::vector<float>& buf, double startSec, double lengthSec, Wave
 bool writeWav(const std::string& path, const std::vector<float>& samples) {
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
-  // Normalise to -1 dBFS so every sound sits at the same loudness ceiling.
-  float peak = 1e-6f;
-  for (float s : samples) peak = std::max(peak, std::fabs(s));
-  float gain = 0.89f / peak;
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
   out.write("RIFF", 4);
   u32(36 + dataBytes);
   out.write("WAVEfmt ", 8);
   u32(16);
-  u16(1);
+  u16(3);  // IEEE float: nothing clips before the content build sets the level
   u16(1);
   u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
+  u32(kRate * 4);
+  u16(4);
+  u16(32);
   out.write("data", 4);
   u32(dataBytes);
-  for (float s : samples) {
-    float v = std::max(-1.0f, std::min(1.0f, s * gain));
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
-  }
+  out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
   return static_cast<bool>(out);
 }
 
@@ -308,6 +353,7 @@ std::vector<float> renderSong(const Song& song) {
 
 // Effect format: one layer a line:
 //   at=<s> wave=<w> from=<Hz> to=<Hz> dur=<s> vol=<v> attack=<s> release=<s> curve=exp|lin
+//   and, for cries: vib=<Hz> depth=<semitones> f1=<Hz> f1to=<Hz> f2=<Hz> f2to=<Hz>
 std::vector<float> renderSfx(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -330,8 +376,15 @@ std::vector<float> renderSfx(const std::string& path) {
     env.sustain = num(kv, "sustain", 0.8);
     env.release = num(kv, "release", 0.05);
     double from = num(kv, "from", 440);
+    Colour colour;
+    colour.vibratoHz = num(kv, "vib", 0);
+    colour.vibratoSemis = num(kv, "depth", 0);
+    colour.f1 = num(kv, "f1", 0);
+    colour.f1to = num(kv, "f1to", colour.f1);
+    colour.f2 = num(kv, "f2", 0);
+    colour.f2to = num(kv, "f2to", colour.f2);
     renderTone(buf, num(kv, "at", 0), num(kv, "dur", 0.1), w, from, num(kv, "to", from), num(kv, "vol", 0.5), env,
-               rng, kv.count("curve") == 0 || kv["curve"] == "exp");
+               rng, kv.count("curve") == 0 || kv["curve"] == "exp", colour);
   }
   if (buf.empty()) throw std::runtime_error(path + ": no layers");
   return buf;

@@ -41,6 +41,7 @@ void RegisterCrocodileBusTypes(plat::TypeRegistry& r) {
       .field("slider", &CrocodileBus_Bat::slider)
       .field("partialDarkObj", &CrocodileBus_Bat::partialDarkObj)
       .field("gatherLightSprite", &CrocodileBus_Bat::gatherLightSprite)
+      .field("farewellBats", &CrocodileBus_Bat::farewellBats)
       .method("SuccessGame", &CrocodileBus_Bat::SuccessGame);
   auto fish = r.component<CrocodileBus_Fish>("CrocodileBus_Fish");
   CatchFields(fish, "fishGenRange");

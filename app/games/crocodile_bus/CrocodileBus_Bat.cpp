@@ -8,6 +8,7 @@
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/core/Util.h"
 #include "app/effects/EffectSprites.h"
+#include "app/effects/IdleHandGuide.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimator.h"
@@ -179,6 +180,8 @@ void CrocodileBus_Bat::SuccessGame() {
 
 plat::Task CrocodileBus_Bat::CSuccess() {
   Sound("fly", true);
+  // Nothing is left to learn: the hand would point at the last bats still flying off.
+  if (auto* hand = object().getInChildren<Nuvra::IdleHandGuide>(true)) hand->object().setActive(false);
   if (InteractableObjectController* spawner = interactableController.get()) spawner->Stop();
   if (Saporina::SmoothSlider* bar = slider.get())
     if (plat::SceneObject* holder = bar->object().parent()) NuvraExtensionMethod::FadeChildren(*holder, 0, 0.5f);
@@ -217,8 +220,10 @@ plat::Task CrocodileBus_Bat::CSuccess() {
     plat::killTweens(c);
     plat::moveTo(c, {DRIVE_OFF_DISTANCE, 0, 0}, DRIVE_OFF_TIME).relative().tag(c);
   }
+  co_await plat::seconds(1.5f);
+  WaveGoodbye();
 
-  co_await plat::seconds(5);
+  co_await plat::seconds(3.5f);
   Complete();
 }
 
@@ -255,6 +260,27 @@ void CrocodileBus_Bat::GatherLights(float during) {
           }
         })
         .link(l);
+  }
+}
+
+void CrocodileBus_Bat::WaveGoodbye() {
+  plat::SceneObject* group = farewellBats.get();
+  if (!group) return;
+  group->setActive(true);
+  for (std::size_t i = 0; i < group->childCount(); ++i) {
+    plat::SceneObject* bat = group->child(i);
+    const plat::Vec3 size = bat->localScale();
+    const float delay = 0.25f * static_cast<float>(i);
+    // Out of the roost with a pop, then a lazy loop up and over and back.
+    bat->setLocalScale({0, 0, 0});
+    plat::sequence().appendInterval(delay).append(plat::scaleTo(bat, size, 0.35f).ease(plat::Ease::OutBack)).link(bat);
+    const float up = 1.2f + 0.3f * static_cast<float>(i % 3);
+    const float across = (i % 2 == 0 ? 1.0f : -1.0f) * (0.8f + 0.2f * static_cast<float>(i % 2));
+    plat::sequence()
+        .appendInterval(delay)
+        .append(plat::moveTo(bat, {across, up, 0}, 0.9f).relative().ease(plat::Ease::InOutSine))
+        .loops(plat::kLoopForever, plat::LoopType::Yoyo)
+        .link(bat);
   }
 }
 

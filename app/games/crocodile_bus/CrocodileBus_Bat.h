@@ -51,6 +51,10 @@ class CrocodileBus_Bat : public Nuvra::Module::Core::GameBase {
   // from all round the screen and gather on the crocodile; none without it.
   plat::Asset<plat::Picture> gatherLightSprite;
   static constexpr int GATHER_LIGHT_COUNT = 18;
+  // Bats that come out of their roosts, lit, to wave the bus goodbye once it
+  // drives off, so the lit place is not empty while the stage ends (children
+  // of this, shown then; none without it).
+  plat::ObjectRef farewellBats;
 
   int curBatCount = 0;
   bool crocodileMoveRight = true;
@@ -73,6 +77,7 @@ class CrocodileBus_Bat : public Nuvra::Module::Core::GameBase {
   void OnBatTouched(Nuvra::Module::Core::InteractableObject* bat);
   void Unsubscribe();
   void GatherLights(float during);
+  void WaveGoodbye();
   plat::Task CStart();
   plat::Task CSuccess();
 

@@ -12,6 +12,7 @@
 #include "app/input/UserInput.h"
 #include "app/kits/InteractableObjectController.h"
 #include "app/kits/PositionGetter.h"
+#include "platform/clip/ClipController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -121,6 +122,9 @@ void CrocodileBus_Catch::Catch(InteractableObject& item) {
     ++caughtFood_;
     Nuvra::NuvraEffect::Instance()->ShowBling({at.x, at.y}, 1.2f, 1.7f, 0, 1);
     if (Saporina::SmoothSlider* bar = slider.get()) bar->AddProgress(1.0f / static_cast<float>(rules_.maxCount), 0.3f);
+    // Its jaw snaps shut on the food (when its picture is a clip that does so).
+    if (CharacterMovement* catcher = characterMovement.get())
+      if (auto* chomp = catcher->object().getInChildren<plat::ClipController>()) chomp->play(true);
   } else if (Sign* sign = Sign::CreateSignObject()) {
     sign->object().setPosition({at.x, at.y, sign->object().position().z});
     sign->object().setLocalScale({rules_.wrongSignScale, rules_.wrongSignScale, rules_.wrongSignScale});

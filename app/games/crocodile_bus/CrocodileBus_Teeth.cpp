@@ -62,6 +62,8 @@ void CrocodileBus_Teeth::SuccessGame() {
   isSuccess_ = true;
   Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
   Sound("teeth_tovik");
+  // The ribbon, and its word after Tovik's.
+  Nuvra::NuvraEffect::Instance()->ShowPraise();
   for (const auto& c : characters)
     if (SwfSimpleAnimator* a = c.get()) a->Play("finish");
   startSequence(CComplete());

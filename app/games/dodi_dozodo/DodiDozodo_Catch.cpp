@@ -147,7 +147,7 @@ void DodiDozodo_Catch::OnCreated(InteractableObject* item) {
   if (auto* body = o.get<plat::RigidBody>()) {
     plat::Vec2 mv = monkeyRigidbody ? monkeyRigidbody.get()->velocity() : plat::Vec2{};
     plat::Vec2 dir = mv + plat::Vec2{0, 1} * plat::Random::range(-2.0f, 2.0f);
-    body->setVelocity(dir.normalized() * THROW_SPEED);
+    body->setVelocity(dir.normalized() * throwSpeed);
   }
   plat::localRotateTo(&o, 180, plat::Random::range(1.0f, 3.0f) * 0.5f)
       .loops(100, plat::LoopType::Incremental)

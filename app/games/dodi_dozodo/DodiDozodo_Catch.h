@@ -44,6 +44,8 @@ class DodiDozodo_Catch : public Nuvra::Module::Core::GameBase {
 
   plat::Ref<plat::RigidBody> monkeyRigidbody;
   plat::Vec2 prevMonkeyVelocity{};
+  // Speed of a throw; the assist levels slow it with the fall.
+  float throwSpeed = THROW_SPEED;
   bool isSuccessGame = false;
   bool monkeyDestroyed = false;
 

@@ -5,6 +5,7 @@
 #include "app/audio/AudioController.h"
 #include "app/audio/SoundManager.h"
 #include "app/core/GameManager.h"
+#include "app/core/GameSceneController.h"
 #include "app/core/Timer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Popup_Score.h"
@@ -122,8 +123,10 @@ void DodiDozodo_RhythmGame::OnPressedTutorialInput() {
   AudioController* audio = AudioController::Instance();
   AudioClipActivator* song = audio ? audio->GetClipByKey("mangotwist") : nullptr;
   if (plat::AudioSource* source = aud.get()) {
-    // The song stands in for the background music, so it follows the music settings.
+    // The song stands in for the background music, so it follows the music
+    // settings and ducks under the friends' voices like the music does.
     if (sm) source->setVolume(sm->IsMuteBgm() ? 0.0f : sm->BgmVolume());
+    source->setBus(plat::AudioBus::Music);
     if (song) source->setClip(song->GetClip());
     else plat::Log::error("DodiDozodo_RhythmGame: no sound \"mangotwist\"; the dance plays without music");
   }
@@ -133,6 +136,12 @@ void DodiDozodo_RhythmGame::OnPressedTutorialInput() {
     return;
   }
   g->LoadChaebo(xmlChaeboFileName, targetBpm, sync);
+  if (g->rhythmGameBase().notes.empty()) {
+    // Nothing to dance to: a song without a note to tap is no game.
+    Nuvra::Module::Core::GameSceneController::LeaveBrokenScene("DodiDozodo_RhythmGame: the chart \"" +
+                                                               xmlChaeboFileName + "\" has no notes to dance to");
+    return;
+  }
   g->Play();
   songStarted_ = true;
   totalNoteCount = static_cast<int>(g->rhythmGameBase().notes.size());
@@ -197,7 +206,9 @@ void DodiDozodo_RhythmGame::OnNoteStateChanged(plat::SceneObject* note, ESuccess
   switch (state) {
     case ESuccessType::Perfect: ShowEffect(perfectEffectTemplate, at); break;
     case ESuccessType::Good: ShowEffect(goodEffectTemplate, at); break;
-    case ESuccessType::Miss: ShowEffect(missEffectTemplate, at); break;
+    case ESuccessType::Miss:
+      if (showMisses) ShowEffect(missEffectTemplate, at);
+      break;
     case ESuccessType::None: break;
   }
   const bool korean = GameManager::Language() == ELanguage::Korean;

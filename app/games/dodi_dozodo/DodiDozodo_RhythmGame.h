@@ -54,6 +54,8 @@ class DodiDozodo_RhythmGame : public Nuvra::Module::Core::GameBase {
   int totalNoteCount = 0;
   int successCount = 0;
   bool isTutorial = false;
+  // Off (the easiest assist level): a note that passes untapped shows no miss.
+  bool showMisses = true;
 
   // successCount of totalNoteCount as a whole percentage, in single precision
   // and truncated; 0 without notes.

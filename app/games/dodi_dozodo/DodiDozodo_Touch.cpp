@@ -10,6 +10,7 @@
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/UserInput_Continuous.h"
 #include "platform/clip/ClipController.h"
+#include "platform/clip/FrameClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -164,8 +165,19 @@ void DodiDozodo_Touch::SuccessGame() {
   plat::Ref<DodiDozodo_Touch> self(this);
   plat::SceneObject* monkey = endMonkey.get();
   if (monkey) monkey->setActive(true);
-  if (monkey && monkeyEndMovePosition)
-    plat::moveTo(monkey, monkeyEndMovePosition.get()->position(), 1).link(monkey);
+  if (monkey && monkeyEndMovePosition) {
+    plat::ObjectRef monkeyRef(monkey);
+    plat::moveTo(monkey, monkeyEndMovePosition.get()->position(), 1).link(monkey).onComplete([self, monkeyRef] {
+      plat::SceneObject* m = monkeyRef.get();
+      if (!self || !m || !self->endMonkeyEatClip) return;
+      auto* clip = m->get<plat::FrameClip>();
+      auto* player = m->get<plat::ClipController>();
+      if (!clip || !player) return;
+      clip->setClip(self->endMonkeyEatClip);
+      player->setLoopMode(plat::ClipLoopMode::Once);
+      player->play(true);
+    });
+  }
   plat::sequence()
       .insertCallback(1.0f,
                       [self] {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/clip/ClipAsset.h"
 #include <deque>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class DodiDozodo_Touch : public Nuvra::Module::Core::GameBase {
   plat::ObjectRef endMonkey;
   plat::Ref<Nuvra::Module::Core::SwfSimpleAnimator> character;
   plat::ObjectRef monkeyEndMovePosition;
+  // What the monkey does once it reaches the banana (a clip played once on
+  // its own clip): takes one and eats it while the child hears so. Without
+  // it, it goes on hopping.
+  plat::Asset<plat::ClipAsset> endMonkeyEatClip;
   plat::ObjectRef clearBanana;
   plat::ObjectRef banana;
   std::vector<plat::ObjectRef> tutorialObjects;

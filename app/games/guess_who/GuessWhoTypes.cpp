@@ -20,6 +20,8 @@ void RegisterGuessWhoTypes(plat::TypeRegistry& r) {
       .field("tovik", &GuessWho_Animal::tovik)
       .field("brell", &GuessWho_Animal::brell)
       .field("mainAnimal", &GuessWho_Animal::mainAnimal)
+      .field("idleHand", &GuessWho_Animal::idleHand)
+      .field("shelf", &GuessWho_Animal::shelf)
       .field("bubble", &GuessWho_Animal::bubble)
       .field("animalAnswer", &GuessWho_Animal::animalAnswer)
       .field("animalAnswerText", &GuessWho_Animal::animalAnswerText)
@@ -31,7 +33,7 @@ void RegisterGuessWhoTypes(plat::TypeRegistry& r) {
       .method("ShowHintBubbleWithSound", &GuessWho_Animal::ShowHintBubbleWithSound)
       .method("HideHintBubble", &GuessWho_Animal::HideHintBubble)
       .method("Success", &GuessWho_Animal::Success);
-  r.component<GuessWho_Jigsaw>("GuessWho_Jigsaw").base<GameBase>();
+  r.component<GuessWho_Jigsaw>("GuessWho_Jigsaw").base<GameBase>().field("idleHand", &GuessWho_Jigsaw::idleHand);
   r.component<GuessWho_End>("GuessWho_End")
       .base<GameBase>()
       .field("animalInputs", &GuessWho_End::animalInputs)

@@ -4,12 +4,15 @@
 #include "app/core/GameManager.h"
 #include "app/core/NuvraExtensionMethod.h"
 #include "app/core/Util.h"
+#include "app/effects/EffectSprites.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/games/guess_who/GuessWhoFeedback.h"
+#include "app/input/DragItem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 
 namespace Bramblecove {
@@ -81,10 +84,28 @@ plat::Task GuessWho_Animal::CIntro() {
   GuessWhoFeedback::Play("start_quiz_tovik");
   PlayAnim(brell, "jump_in");
   co_await plat::seconds(QUIZ_START_TIME - 1.0f);
-  GuessWhoFeedback::Play("start_quiz_brell");
+  // Tovik may still be talking: Brell takes her turn after him.
+  GuessWhoFeedback::Append("start_quiz_brell");
   GuessWhoFeedback::Append("question_first");
   if (DragGame_OneTarget* game = dragGame.get()) game->AppearItem(DragGame::EItemAppearType::Fade);
-  if (!won_) SetInputsLive(true);
+  if (!won_) {
+    SetInputsLive(true);
+    ShowIdleHand(true);
+  }
+}
+
+void GuessWho_Animal::ShowIdleHand(bool on) {
+  Nuvra::IdleHandGuide* guide = idleHand.get();
+  DragGame_OneTarget* game = dragGame.get();
+  if (!guide) return;
+  if (on && game && !game->successItemIndexes.empty()) {
+    const int right = game->successItemIndexes.front();
+    if (right >= 0 && right < static_cast<int>(game->curDraggableItems.size()))
+      if (DragItem* item = game->curDraggableItems[static_cast<std::size_t>(right)].get())
+        guide->target = plat::ObjectRef(&item->object());
+    if (UserInput* animal = mainAnimalInput.get()) guide->dragTo = plat::ObjectRef(&animal->object());
+  }
+  guide->object().setActive(on && guide->target);
 }
 
 void GuessWho_Animal::OnAnimalPressed() {
@@ -127,8 +148,28 @@ void GuessWho_Animal::OnItemSelected(const DragEventData&) { GuessWhoFeedback::P
 
 void GuessWho_Animal::OnItemFail(const DragEventData&) { GuessWhoFeedback::Play("wrong"); }
 
+// The friends' faces fall for a moment (where their scene gives them a "sad"
+// pose), then they hop back up: a wrong card is never the end of anything.
+void GuessWho_Animal::LookSorry() {
+  plat::Ref<GuessWho_Animal> self(this);
+  for (const plat::Ref<SwfSimpleAnimator>* who : {&tovik, &brell}) {
+    SwfSimpleAnimator* a = who->get();
+    if (!a || !a->GetAnim("sad")) continue;
+    const SwfSimpleAnimation* now = a->curAnim();
+    if (now && now->animName == "sad") continue;  // already sorry: its perking up is on the way
+    a->Play("sad");
+    plat::Ref<SwfSimpleAnimator> ref(a);
+    plat::delayedCall(SAD_TIME, [self, ref] {
+      SwfSimpleAnimator* x = ref.get();
+      if (!self || self->won_ || !x || !x->curAnim() || x->curAnim()->animName != "sad") return;
+      x->Play("jump_in");
+    }).link(&object());
+  }
+}
+
 void GuessWho_Animal::OnItemWrong(const DragEventData& data) {
   GuessWhoFeedback::Play("wrong");
+  LookSorry();
   plat::Vec2 at;
   if (!GuessWhoFeedback::DropPoint(data, at)) return;
   if (Sign* sign = Sign::CreateSignObject()) {
@@ -155,7 +196,9 @@ void GuessWho_Animal::Success() {
   Nuvra::NuvraEffect::Instance()->ShowTwinkleOnScreen();
   HideHintBubble();
   if (DragGame_OneTarget* game = dragGame.get()) game->DisappearItem(DragGame::EItemAppearType::Fade);
+  if (plat::Sprite* s = shelf.get()) Nuvra::FadeSprite(s, 0, SHELF_FADE_TIME);
   SetInputsLive(false);
+  ShowIdleHand(false);
   PlayAnim(mainAnimal, "dance");
   PlayAnim(tovik, "hand");
   PlayAnim(brell, "hand");

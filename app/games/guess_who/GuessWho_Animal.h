@@ -3,6 +3,7 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/core/GameBase.h"
+#include "app/effects/IdleHandGuide.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/DragEventData.h"
 #include "app/input/UserInput.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 
 namespace Bramblecove {
@@ -23,6 +25,9 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   static constexpr float HINT_SHOW_TIME = 5.0f;
   static constexpr float HINT_FADE_TIME = 0.4f;
   static constexpr float ANSWER_TIME = 2.5f;
+  // How long the friends look sorry after a wrong card, before they perk up.
+  static constexpr float SAD_TIME = 1.2f;
+  static constexpr float SHELF_FADE_TIME = 0.5f;
   static constexpr float COMPLETE_TIME = 5.5f;
 
   plat::Ref<Nuvra::Module::Core::SwfSimpleAnimator> tovik;
@@ -36,6 +41,11 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   plat::Ref<Nuvra::Module::Core::AudioClipActivator> animalEff;
   plat::Ref<Nuvra::Module::Core::UserInput> mainAnimalInput;
   plat::Ref<Nuvra::Module::Core::DragGame_OneTarget> dragGame;
+  // Shows, once the child has been still a while, the right item carried onto
+  // the animal (its object stays off until the items are out); none without it.
+  plat::Ref<Nuvra::IdleHandGuide> idleHand;
+  // The shelf the items stand on: it goes with them once the animal is found.
+  plat::Ref<plat::Sprite> shelf;
   // --- run time
   bool isHintShowing = false;
 
@@ -59,6 +69,8 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   void OnItemSelected(const Nuvra::Module::Core::DragEventData& data);
   void OnItemFail(const Nuvra::Module::Core::DragEventData& data);
   void OnItemWrong(const Nuvra::Module::Core::DragEventData& data);
+  void LookSorry();
+  void ShowIdleHand(bool on);
   void OnItemSuccess(const Nuvra::Module::Core::DragEventData& data);
   void SetInputsLive(bool live);
 

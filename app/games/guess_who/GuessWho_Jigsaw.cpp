@@ -1,9 +1,11 @@
 #include "app/games/guess_who/GuessWho_Jigsaw.h"
 
 #include "app/games/guess_who/GuessWhoFeedback.h"
+#include "app/kits/JigsawPiece.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 namespace Bramblecove {
 
@@ -44,6 +46,33 @@ void GuessWho_Jigsaw::onDisable() {
   pieceToken_ = allToken_ = selectedToken_ = failToken_ = wrongToken_ = 0;
 }
 
+// The hand points at the first piece still waiting, and carries it to its place.
+void GuessWho_Jigsaw::onFrame() {
+  Nuvra::IdleHandGuide* guide = idleHand.get();
+  JigsawPuzzleGame* game = jigsaw.get();
+  if (!guide || !game) return;
+  JigsawPuzzle* puzzle = game->Puzzle();
+  DragGame_OneToOne* drag = game->DragGame();
+  JigsawPiece* next = nullptr;
+  if (puzzle && drag && !finished_)
+    for (const plat::Ref<JigsawPiece>& ref : puzzle->curPieces)
+      if (JigsawPiece* p = ref.get(); p && !p->isSuccess && p->object().activeInHierarchy() && p->pieceIndex >= 0 &&
+                                       p->pieceIndex < static_cast<int>(drag->successRanges.size())) {
+        next = p;
+        break;
+      }
+  plat::Collider* slot = next ? drag->successRanges[static_cast<std::size_t>(next->pieceIndex)].get() : nullptr;
+  if (!next || !slot) {
+    if (guide->object().activeSelf()) guide->object().setActive(false);
+    return;
+  }
+  if (guide->target.get() != &next->object()) {
+    guide->target = plat::ObjectRef(&next->object());
+    guide->dragTo = plat::ObjectRef(&slot->object());
+  }
+  if (!guide->object().activeSelf()) guide->object().setActive(true);
+}
+
 void GuessWho_Jigsaw::Activate() {
   GameBase::Activate();
   GuessWhoFeedback::Play("start_puzzle");
@@ -64,7 +93,7 @@ void GuessWho_Jigsaw::OnAllPieceSuccess() {
   finished_ = true;
   GuessWhoFeedback::Play("correct");
   GuessWhoFeedback::Play("complete_tovik");
-  GuessWhoFeedback::Play("complete_brell");
+  GuessWhoFeedback::Append("complete_brell");  // after Tovik, not over him
   startSequence(CComplete());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/GameBase.h"
+#include "app/effects/IdleHandGuide.h"
 #include "app/input/DragEventData.h"
 #include "app/kits/JigsawPuzzleGame.h"
 #include "platform/core/Component.h"
@@ -15,6 +16,8 @@ class GuessWho_Jigsaw : public Nuvra::Module::Core::GameBase {
 
   // Found on the same object when created.
   plat::Ref<Nuvra::Module::Core::JigsawPuzzleGame> jigsaw;
+  // Shows a still child a waiting piece carried to its place (none without it).
+  plat::Ref<Nuvra::IdleHandGuide> idleHand;
 
   void Activate() override;
 
@@ -22,6 +25,7 @@ class GuessWho_Jigsaw : public Nuvra::Module::Core::GameBase {
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
+  void onFrame() override;
 
  private:
   plat::Task CComplete();

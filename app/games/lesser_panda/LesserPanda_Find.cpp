@@ -191,7 +191,7 @@ void LesserPanda_Find::SuccessGame() {
         self->peekLoop_.stop();
         self->snoreLoop_.stop();
         LesserPandaSound::Play("surprise_tovik");
-        LesserPandaSound::Play("surprise_brell");
+        LesserPandaSound::Append("surprise_brell");  // after Tovik, not over him
       })
       .insertCallback(5, [self] {
         if (self) self->Complete();

@@ -1,8 +1,13 @@
 #include "app/games/lobby/Bramblecove_Lobby.h"
 
+#include "app/core/PlayBudget.h"
+#include "app/games/lobby/BedtimeScreen.h"
+
 #include <string>
 
 #include "app/audio/AudioController.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/CalmMotion.h"
 #include "app/core/CustomSceneManager.h"
 #include "app/core/GameSceneController.h"
 #include "app/core/Loading.h"
@@ -19,8 +24,12 @@
 #include "modules/server/ServerManagerV2.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/http/NetworkSwitch.h"
 #include "platform/tween/Tweens.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 
 namespace Bramblecove {
 
@@ -91,8 +100,71 @@ void Bramblecove_Lobby::onEnable() {
 }
 
 void Bramblecove_Lobby::onDisable() {
-  if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->AllOrderedResponseDone.remove(allDoneToken_);
+  if (ServerManagerV2::IsExist()) {
+    ServerManagerV2::Instance()->AllOrderedResponseDone.remove(allDoneToken_);
+    ServerManagerV2::Instance()->LeaveLobby();
+  }
   allDoneToken_ = 0;
+  HideWaitingSign();
+}
+
+void Bramblecove_Lobby::GetSetTouchEnability() {
+  HideWaitingSign();
+  // A game already on its way keeps the lobby's controls off.
+  if (!_contentStarted) SetTouchEnability(true);
+}
+
+bool Bramblecove_Lobby::IsWaitingSignShown() const {
+  plat::SceneObject* sign = waitingSign_.get();
+  return sign && sign->activeInHierarchy();
+}
+
+void Bramblecove_Lobby::ShowWaitingSign() {
+  if (waitingSign_.get()) return;
+  plat::World& w = world();
+  plat::SceneObject* obj = w.createInactiveObject(WAITING_SIGN_NAME);
+  obj->setParent(&object(), false);
+  auto* canvas = obj->add<plat::Canvas>();
+  canvas->renderMode = plat::CanvasRenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = plat::Camera::main(w);
+  canvas->setSortingLayer("ScreenSpaceOverlay");
+  canvas->sortingOrder = 1000;  // under every popup
+  obj->add<plat::UIRect>()->setStretch();
+  plat::SceneObject* tovik = w.createObject("Frames");
+  tovik->setParent(obj, false);
+  // A corner, small: the lobby stays in view behind it.
+  tovik->add<plat::UIRect>()->setFixed({1, 0}, {150, 170}, {-110, 110});
+  auto* img = tovik->add<plat::Image>();
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  if (waitingFrames_.empty())
+    for (int i = 0; i < 8; ++i)
+      waitingFrames_.push_back(plat::Resources::load<plat::Picture>("templates/LoadingFrames/" + std::to_string(i)));
+  img->setPicture(waitingFrames_[0]);
+  obj->setActive(true);
+  waitingSign_ = obj;
+  waitingSignFrames_ = startSequence(CWaitingSign());
+}
+
+plat::Task Bramblecove_Lobby::CWaitingSign() {
+  for (std::size_t frame = 1;; frame = (frame + 1) % waitingFrames_.size()) {
+    co_await plat::realSeconds(0.15f);
+    plat::SceneObject* sign = waitingSign_.get();
+    plat::Image* img = sign ? sign->getInChildren<plat::Image>(true) : nullptr;
+    if (!img) co_return;
+    img->setPicture(waitingFrames_[frame]);
+  }
+}
+
+void Bramblecove_Lobby::HideWaitingSign() {
+  waitingSignFrames_.stop();
+  if (plat::SceneObject* sign = waitingSign_.get())
+    if (!sign->isDestroying()) world().destroy(sign);
+  waitingSign_ = {};
+}
+
+float Bramblecove_Lobby::StartGateSeconds() {
+  return static_cast<float>(Nuvra::Module::Core::BuildSettings::Get().startGateMs) / 1000.0f;
 }
 
 void Bramblecove_Lobby::PlayKey(const std::string& key) {
@@ -102,7 +174,11 @@ void Bramblecove_Lobby::PlayKey(const std::string& key) {
 }
 
 void Bramblecove_Lobby::onStart() {
-  PlayKey("bgm");
+  // A game that could not be opened leaves its loading sign behind.
+  Loading::RemoveLoadingId(LOADING_ID);
+  const bool bedtime = Nuvra::Module::Core::PlayBudget::IsTimeUp();
+  Nuvra::Module::Core::PlayBudget::ClearWindDown();
+  if (!bedtime) PlayKey("bgm");
 
   plat::Ref<Bramblecove_Lobby> self(this);
   startSequence(Util::CCheckInternetConnection([self](bool connected) {
@@ -111,38 +187,60 @@ void Bramblecove_Lobby::onStart() {
 
   if (isFirstSinceAppStart) {
     isFirstSinceAppStart = false;
-    PlayKey("title");
+    if (!bedtime) PlayKey("title");
     if (plat::SceneObject* title = appTitle.get()) {
       title->setLocalScale({0, 0, 0});
       plat::scaleTo(title, 1.0f, 1.0f).ease(plat::Ease::OutBounce);
       NuvraExtensionMethod::ScaleAnimation(*title);
     }
     OpenMainLobby();
-    // The touch gate: the server's start-up popups come first.
+    // The touch gate: the server's start-up popups come first, for a few
+    // seconds at most; a waiting sign says the lobby is not ready yet.
     ServerManagerV2* server = ServerManagerV2::Instance();
-    if (!server->isPopupOnece) SetTouchEnability(false);
+    if (!server->isPopupOnece) {
+      SetTouchEnability(false);
+      ShowWaitingSign();
+    }
     // The client's InitNotice with the affiliate and notice steps installed.
-    Nuvra::Module::Server::NoticeSequence::Start();
+    Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds(), true);
   } else {
     OpenGameLobbyWithFade();
+    // Popups the server could not deliver in time on an earlier visit.
+    if (!ServerManagerV2::Instance()->NoticeShown())
+      Nuvra::Module::Server::NoticeSequence::Start(StartGateSeconds(), true);
   }
 
   StartBusLoop();
-
-  ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
+  if (bedtime) ShowBedtime();
+  // The home-screen report goes out once the connectivity check has answered:
+  // an offline visit sends nothing.
 }
 
 void Bramblecove_Lobby::OnInternetChecked(bool connected) {
+  if (!connected && !plat::NetworkSwitch::on()) {
+    // A parent turned the network off: offline play is the choice, not a fault to report.
+    if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->SkipThisVisit();
+    plat::Log::info("network is off: playing offline");
+    return;
+  }
   if (!connected) {
     plat::Log::info(NO_INTERNET_LOG);
+    // The games need no network: the popup only tells, and its button closes
+    // it, unless the build must not run offline.
+    if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->SkipThisVisit();
     try {
       auto* popup = Nuvra::Module::Popup::PopupController::Instance()->GetPopupByKey("internet_disconnected");
-      popup->SetButtonAction(0, [] { Nuvra::Module::Popup::Lobby::QuitApp(); });
+      if (Nuvra::Module::Core::BuildSettings::Get().offlineQuits)
+        popup->SetButtonAction(0, [] { Nuvra::Module::Popup::Lobby::QuitApp(); });
     } catch (const std::exception& e) {
       plat::Log::error(std::string("the offline popup could not be shown: ") + e.what());
     }
   }
   plat::Log::info(std::string("internet connected : ") + (connected ? "True" : "False"));
+  if (connected && ServerManagerV2::IsExist()) {
+    ServerManagerV2::Instance()->VisitOnline();
+    ServerManagerV2::Instance()->LogShowRequest(1, 0, 0, 0, "", [](std::shared_ptr<Nuvra::Module::Server::LogResponse>) {});
+  }
 }
 
 void Bramblecove_Lobby::StartBusLoop() {
@@ -166,7 +264,7 @@ void Bramblecove_Lobby::StartBusLoop() {
 void Bramblecove_Lobby::OnBusLoop() {
   plat::SceneObject* b = bus.get();
   if (!b) return;
-  PlayKey("bus");
+  if (!IsBedtimeShown()) PlayKey("bus");  // the night is quiet
   if (Timer* timer = b->get<Timer>()) timer->StartTimer();
   b->setPosition(busStart_);
 }
@@ -176,7 +274,35 @@ bool Bramblecove_Lobby::IsGameLobbyShown() const {
   return g && g->activeSelf();
 }
 
+void Bramblecove_Lobby::ShowBedtime() {
+  if (bedtime_) return;
+  // No popup of the server over the bedtime screen, and nothing to start under it.
+  ServerManagerV2::Instance()->LeaveLobby();
+  HideWaitingSign();
+  BedtimeScreen* screen = BedtimeScreen::Show(&object());
+  if (!screen) return;
+  bedtime_ = screen;
+  SetTouchEnability(false);
+  // The screen replaces the games: both lobby screens are put away under it.
+  for (plat::ObjectRef* screenRef : {&mainLobby, &gameLobby})
+    if (plat::SceneObject* o = screenRef->get()) o->setActive(false);
+  plat::Ref<Bramblecove_Lobby> self(this);
+  screen->onLifted.add([self] {
+    Bramblecove_Lobby* l = self.get();
+    if (!l) return;
+    l->bedtime_ = {};
+    // Back to the games themselves.
+    if (plat::SceneObject* o = l->gameLobby.get()) o->setActive(true);
+    l->SetTouchEnability(true);
+    l->PlayKey("bgm");
+  });
+}
+
+bool Bramblecove_Lobby::IsBedtimeShown() const { return bedtime_.get() != nullptr; }
+
 void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
+  // The games stay put away while the bedtime screen is up.
+  if (bedtime_.get()) enabled = false;
   for (const plat::Ref<Button>* b : {&settingBtn, &playBtn, &moreAppV2Button, &youtubeButton, &xBtn})
     if (Button* btn = b->get()) btn->setEnabled(enabled);
   for (auto& in : contentInputs)
@@ -185,7 +311,7 @@ void Bramblecove_Lobby::SetTouchEnability(bool enabled) {
 
 void Bramblecove_Lobby::OpenMainLobby() {
   SetTouchEnability(true);
-  if (auto* m = mainLobby.get()) m->setActive(true);
+  if (auto* m = mainLobby.get()) m->setActive(!IsBedtimeShown());
   if (auto* g = gameLobby.get()) g->setActive(false);
   Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
 }
@@ -206,7 +332,7 @@ void Bramblecove_Lobby::OpenGameLobbyWithFade() {
     if (!l) return;
     l->SetTouchEnability(true);
     if (auto* m = l->mainLobby.get()) m->setActive(false);
-    if (auto* g = l->gameLobby.get()) g->setActive(true);
+    if (auto* g = l->gameLobby.get()) g->setActive(!l->IsBedtimeShown());
     Util::Instance()->FadeIn(Util::DEFAULT_FADE_TIME);
   });
 }
@@ -230,6 +356,9 @@ void Bramblecove_Lobby::PlayContent(EGameType gameName) {
     return;
   }
   _contentStarted = true;
+  // From here on no server popup may open: it would land over the game.
+  ServerManagerV2::Instance()->LeaveLobby();
+  HideWaitingSign();
   Loading::AddLoadingId(LOADING_ID);
   SetTouchEnability(false);
   plat::Ref<Bramblecove_Lobby> self(this);
@@ -258,7 +387,7 @@ void Bramblecove_Lobby::OnContentLoaded(EGameType game) {
 plat::Task Bramblecove_Lobby::CStartContent() {
   co_await plat::seconds(TITLE_CARD_TIME);
   Util::Instance()->FadeOut(fadeGameTime);
-  co_await plat::seconds(fadeGameTime);
+  co_await plat::seconds(Nuvra::Module::Core::CalmMotion::Transition(fadeGameTime));
   auto& ports = ShellPorts::get();
   ports.stopAllSounds();
   CustomSceneManager::Instance()->activeCurrentScene = true;
@@ -266,6 +395,16 @@ plat::Task Bramblecove_Lobby::CStartContent() {
   ports.killAllTweens();
 }
 
-void Bramblecove_Lobby::OnClickedBackKey() { Nuvra::Module::Popup::Lobby::OpenExitAppPopup(); }
+void Bramblecove_Lobby::OnClickedBackKey() {
+  // Back from the game screen is the way to the first screen, like its close
+  // button; only the first screen asks to leave the app. While the screens
+  // switch (controls off) the key waits for the next screen.
+  if (IsGameLobbyShown()) {
+    Button* x = xBtn.get();
+    if (!x || x->enabled()) OpenMainLobbyWithFade();
+    return;
+  }
+  Nuvra::Module::Popup::Lobby::OpenExitAppPopup();
+}
 
 }  // namespace Bramblecove

@@ -9,6 +9,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/render/Picture.h"
+#include "platform/scene/Resources.h"
 
 namespace Nuvra::Module::Core {
 class CustomUIButton;
@@ -16,6 +18,8 @@ class UserInput;
 }  // namespace Nuvra::Module::Core
 
 namespace Bramblecove {
+
+class BedtimeScreen;
 
 // The lobby: a main screen and a game screen switched with fades, the title
 // jingle, the bus loop, and the start of a game behind its title card. It
@@ -52,8 +56,15 @@ class Bramblecove_Lobby : public plat::Component {
   void PlayContent(EGameType gameName);
   void SetTouchEnability(bool enabled);
   void OnClickedContent(int index);
-  void GetSetTouchEnability() { SetTouchEnability(true); }
+  // The server's start-up popups are done (or were given up on): touch comes back.
+  void GetSetTouchEnability();
+  // The small sign shown while the first visit waits on the server.
+  bool IsWaitingSignShown() const;
+  static constexpr const char* WAITING_SIGN_NAME = "Waiting Sign";
   void OnClickedBackKey();
+  // The day's play time is spent: the bedtime screen covers the games.
+  void ShowBedtime();
+  bool IsBedtimeShown() const;
 
   static std::string TitleSoundKey(EGameType game);
   // Whether the game screen is the one shown.
@@ -76,6 +87,10 @@ class Bramblecove_Lobby : public plat::Component {
   void OnBusLoop();
   void OnContentLoaded(EGameType game);
   plat::Task CStartContent();
+  static float StartGateSeconds();
+  void ShowWaitingSign();
+  void HideWaitingSign();
+  plat::Task CWaitingSign();
 
   std::vector<std::pair<plat::ComponentId, plat::EventToken>> buttonTokens_;
   std::vector<std::pair<plat::ComponentId, plat::EventToken>> inputTokens_;
@@ -84,6 +99,10 @@ class Bramblecove_Lobby : public plat::Component {
   plat::Vec3 busStart_{};
   bool _contentStarted = false;
   plat::ObjectRef darkObj_;
+  plat::Ref<BedtimeScreen> bedtime_;
+  plat::ObjectRef waitingSign_;
+  plat::SequenceRef waitingSignFrames_;
+  std::vector<plat::Asset<plat::Picture>> waitingFrames_;
 };
 
 }  // namespace Bramblecove

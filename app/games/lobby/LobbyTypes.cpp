@@ -1,5 +1,7 @@
 #include "app/games/lobby/LobbyTypes.h"
 
+#include "app/games/lobby/BedtimeScreen.h"
+#include "platform/ui/Image.h"
 #include "app/games/lobby/Bramblecove_Lobby.h"
 #include "app/games/lobby/CutScene.h"
 #include "app/input/CustomUIButton.h"
@@ -28,6 +30,13 @@ void RegisterLobbyTypes(plat::TypeRegistry& r) {
       .method("OpenMainLobbyWithFade", &Bramblecove_Lobby::OpenMainLobbyWithFade)
       .method("OpenGameLobbyWithFade", &Bramblecove_Lobby::OpenGameLobbyWithFade)
       .method("OnClickedContent", &Bramblecove_Lobby::OnClickedContent);
+  r.component<BedtimeScreen>("BedtimeScreen")
+      .field("tovik", &BedtimeScreen::tovik)
+      .field("sleepySprite", &BedtimeScreen::sleepySprite)
+      .field("yawnSprite", &BedtimeScreen::yawnSprite)
+      .field("parentBtn", &BedtimeScreen::parentBtn)
+      .field("lullaby", &BedtimeScreen::lullaby)
+      .method("OnClickParent", &BedtimeScreen::OnClickParent);
   r.component<CutScene>("CutScene")
       .base<Nuvra::Module::Core::GameBase>()
       .field("loopMode", &CutScene::loopMode)

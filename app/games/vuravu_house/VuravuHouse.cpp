@@ -1,5 +1,6 @@
 #include "app/games/vuravu_house/VuravuHouse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -87,6 +88,7 @@ void VuravuHouse::onCreate() {
     plat::Log::error("VuravuHouse: characterDatas (" + std::to_string(characterDatas.size()) +
                      ") is not parallel to characters (" + std::to_string(characters.size()) + ")");
   pauses_.reserve(characters.size());
+  waiting_.assign(characters.size(), 0);
   if (VuravuTutorial* t = tutorial.get()) {
     t->object().setActive(useTutorial);
     if (useTutorial) t->ShowClick();
@@ -194,6 +196,54 @@ void VuravuHouse::RoamCharacter(plat::SceneObject& character, const CharacterDat
   walk.loops(plat::kLoopForever, plat::LoopType::Restart).tag(&character).link(&character);
 }
 
+void VuravuHouse::onFrame() {
+  if (started_ && walkerSpacing > 0) KeepWalkersApart();
+}
+
+bool VuravuHouse::IsWaitingBehind(const plat::SceneObject& character) const {
+  for (std::size_t i = 0; i < characters.size() && i < waiting_.size(); ++i)
+    if (characters[i].get() == &character) return waiting_[i] != 0;
+  return false;
+}
+
+bool VuravuHouse::IsHeldByAPause(const plat::SceneObject& character) const {
+  for (const plat::Ref<VuravuRoamPause>& ref : pauses_)
+    if (const VuravuRoamPause* p = ref.get(); p && p->character.get() == &character) return true;
+  return false;
+}
+
+void VuravuHouse::KeepWalkersApart() {
+  const std::size_t n = std::min(characters.size(), characterDatas.size());
+  if (waiting_.size() < n) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    plat::SceneObject* me = characters[i].get();
+    if (!me) continue;
+    const CharacterData& mine = characterDatas[i];
+    // Which way it walks now: a walker that turns back walks from its end.
+    const bool mirrored = mine.moveType == EMoveType::MoveBack && me->localScale().x < 0;
+    float way = mine.roamingEndPosition.x >= mine.roamingStartPosition.x ? 1.0f : -1.0f;
+    if (mirrored) way = -way;
+    float gap = -1;
+    for (std::size_t j = 0; j < n; ++j) {
+      plat::SceneObject* other = characters[j].get();
+      if (j == i || !other) continue;
+      const CharacterData& theirs = characterDatas[j];
+      if (std::fabs(theirs.roamingStartPosition.y - mine.roamingStartPosition.y) > 0.05f) continue;
+      const float ahead = (other->position().x - me->position().x) * way;
+      if (ahead > 0 && (gap < 0 || ahead < gap)) gap = ahead;
+    }
+    const bool tooClose = gap >= 0 && gap < walkerSpacing;
+    if (tooClose && !waiting_[i]) {
+      waiting_[i] = 1;
+      PauseRoaming(*me);
+    } else if (!tooClose && waiting_[i]) {
+      waiting_[i] = 0;
+      // A tap's pause or the tutorial's hold lets go by itself.
+      if (!IsHeldByAPause(*me) && tutorialCharacter.get() != me) UnPauseRoaming(*me);
+    }
+  }
+}
+
 void VuravuHouse::PauseRoaming(plat::SceneObject& character) { plat::pauseTweens(&character); }
 void VuravuHouse::UnPauseRoaming(plat::SceneObject& character) { plat::playTweens(&character); }
 
@@ -215,7 +265,7 @@ void VuravuHouse::PauseCharacter(plat::SceneObject& character, float seconds) {
     VuravuRoamPause* p = timerRef.get();
     VuravuHouse* h = self.get();
     if (!p) return;
-    if (plat::SceneObject* c = p->character.get()) plat::playTweens(c);
+    plat::SceneObject* c = p->character.get();
     if (h) {
       for (auto it = h->pauses_.begin(); it != h->pauses_.end(); ++it)
         if (*it == timerRef) {
@@ -223,6 +273,8 @@ void VuravuHouse::PauseCharacter(plat::SceneObject& character, float seconds) {
           break;
         }
     }
+    // Unless it is waiting behind the one ahead, which lets it go once there is room.
+    if (c && !(h && h->IsWaitingBehind(*c))) plat::playTweens(c);
     p->setEnabled(false);
     p->world().destroy(p);
   });

@@ -94,6 +94,10 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   bool useTutorial = false;
   plat::Ref<Nuvra::Module::Core::AudioClipActivator> letsBuild, guide, needItem, needStrong, makeStrongSnd;
   float roamingDelayTime = 1.0f;
+  // Walkers on one path (the same start and end rows, the same way) keep at
+  // least this far apart, centre to centre: one that comes closer to the one
+  // ahead (stopped by a tap, say) waits behind it. Zero: they pass through.
+  float walkerSpacing = 0;
 
   // --- run time
   int subStep = 0;
@@ -118,12 +122,15 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   // True while drops are refused after the last tool of a step before a building step.
   bool IsWaitingForNextStep() const { return waitingNextStep_; }
   bool IsTutorialRunning() const;
+  // True while a walker waits for the one ahead of it to move on.
+  bool IsWaitingBehind(const plat::SceneObject& character) const;
 
  protected:
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void onFrame() override;
 
  private:
   void OnCharacterPressed(int index, const Nuvra::Module::Core::UserInputEventData& data);
@@ -136,6 +143,8 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   void HideGuides();
   void PlayNeedSound(EVuravuHousePropType type);
   void ShowNextHint();
+  void KeepWalkersApart();
+  bool IsHeldByAPause(const plat::SceneObject& character) const;
   plat::Task CRoamCharacters();
   plat::Task CShowNextAfterGap();
   plat::Task CComplete();
@@ -145,6 +154,7 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   bool waitingNextStep_ = false;
   bool started_ = false;
   std::vector<plat::Ref<VuravuRoamPause>> pauses_;
+  std::vector<char> waiting_;  // per character: held back behind the one ahead
   std::vector<std::pair<plat::ComponentId, plat::EventToken>> pressTokens_;
   plat::ComponentId dragGameId_{};
   plat::EventToken successToken_ = 0, releaseToken_ = 0;

@@ -63,6 +63,7 @@ void RegisterVuravuHouseTypes(plat::TypeRegistry& r) {
       .field("needStrong", &H::needStrong)
       .field("makeStrongSnd", &H::makeStrongSnd)
       .field("roamingDelayTime", &H::roamingDelayTime)
+      .field("walkerSpacing", &H::walkerSpacing)
       .method("SuccessGame", &H::SuccessGame);
 }
 

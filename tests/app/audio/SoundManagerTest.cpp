@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "app/audio/SoundExtensionMethod.h"
 #include "app/audio/SoundManager.h"
@@ -388,3 +389,79 @@ TEST_F(SoundManagerTest, ANewWorldGetsANewManager) {
 }
 
 }  // namespace
+
+// --- the mix a parent hears
+
+namespace {
+
+AudioClip silent(const std::string& name, float seconds) {
+  return plat::AudioClip::fromSamples(name, 48000, 1, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 48000), 0));
+}
+
+// The next frames a device would play.
+std::vector<float> hear(plat::AudioSystem& audio, int frames) {
+  std::vector<float> out(2 * static_cast<std::size_t>(frames));
+  audio.mixer().mix(out.data(), frames);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SoundManagerTest, TheSameEffectTwiceAtOnceIsNotTwiceAsLoudAndARunOfItVaries) {
+  AudioClip drop = tone("Sound/Sfx/drop", 0.1f);
+  sm->PlaySound(drop, 1, false, 0, "");
+  const float single = hear(audio, 1)[0];
+  ASSERT_GT(single, 0.0f);
+  h.stepSeconds(1);
+
+  sm->PlaySound(drop, 1, false, 0, "");
+  sm->PlaySound(drop, 1, false, 0, "");
+  const float pair = hear(audio, 1)[0];
+  EXPECT_GT(pair, single);
+  EXPECT_LT(pair, 1.5f * single) << "the second of a pair plays quieter";
+  h.stepSeconds(2);
+
+  // A drop every 0.3 s, as in a busy stage: the pitch moves about and the level comes down.
+  std::set<float> pitches;
+  float last = 0;
+  for (int i = 0; i < 12; ++i) {
+    const int index = sm->PlaySound(drop, 1, false, 0, "");
+    pitches.insert(freeSource(index)->Aud->pitch());
+    last = hear(audio, 1)[0];
+    h.stepSeconds(0.3f);
+  }
+  EXPECT_GE(pitches.size(), 4u);
+  EXPECT_LT(last, single);
+  EXPECT_GT(last, 0.5f * single) << "turned down, still heard";
+
+  // Looping sounds and voices are left as they are.
+  const int loop = sm->PlaySound(drop, 1, true, 0, "");
+  EXPECT_EQ(freeSource(loop)->Aud->pitch(), 1.0f);
+  EXPECT_EQ(freeSource(loop)->Aud->gain(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, MusicDucksUnderAVoiceAndAnInterruptedLineDiesAway) {
+  sm->PlayBGM(tone("Sound/Music/tune", 30));
+  h.stepSeconds(1);
+  hear(audio, 48000);
+  const float music = hear(audio, 1)[0];
+  ASSERT_GT(music, 0.0f);
+
+  // A silent line, so what is heard is the music alone.
+  sm->PlaySound(silent("Sound/Voice/Test/ko/quiet", 5), 1, false, 0, "voice");
+  hear(audio, 48000);
+  EXPECT_NEAR(hear(audio, 1)[0], music * plat::Mixer::kDuckGain, 0.05f * music);
+
+  // A line cut short by the next one fades instead of clicking off.
+  sm->PlayBGM(silent("Sound/Music/none", 30));
+  h.stepSeconds(2);
+  sm->PlaySound(tone("Sound/Voice/Test/ko/one", 5), 1, false, 0, "voice");
+  h.stepFrames(1);
+  const float talking = hear(audio, 1)[0];
+  ASSERT_GT(talking, 0.0f);
+  sm->PlaySound(silent("Sound/Voice/Test/ko/two", 5), 1, false, 0, "voice");
+  EXPECT_EQ(played("Sound/Voice/Test/ko/one").end, PlayRecord::End::Stopped) << "stopped at once";
+  auto out = hear(audio, 4800);
+  EXPECT_GT(out[0], 0.5f * talking) << "not cut off";
+  EXPECT_EQ(out[out.size() - 2], 0.0f) << "gone a tenth of a second later";
+}

@@ -111,6 +111,32 @@ TEST_F(CameraFitting, RatioSettersCapAtTheWidestAndIgnoreUnknownValues) {
   EXPECT_FLOAT_EQ(cc->CameraSize().y, 10);
 }
 
+// The safe area (a 16:9 view 10 units high) stays whole on every screen: the
+// view grows taller on narrower screens and keeps its height on wider ones,
+// and it follows the window when it changes shape.
+TEST_F(CameraFitting, TheViewGrowsTallerOnNarrowScreensSoTheSafeAreaStaysWhole) {
+  struct Case {
+    Vec2 screen;
+    float wantSize;
+  };
+  const Case cases[] = {{{1024, 768}, 6.6667f}, {{1280, 800}, 5.5556f}, {{1280, 720}, 5},
+                        {{1560, 720}, 5},       {{2400, 1080}, 5},       {{768, 1024}, 11.852f}};
+  CameraController* cc = mainCamera(cases[0].screen);
+  for (const Case& c : cases) {
+    render.setFallbackOutputSize(c.screen);
+    h.stepFrames(1);
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    EXPECT_NEAR(camera->orthographicSize, c.wantSize, 1e-3f);
+    EXPECT_FLOAT_EQ(cc->targetRatio, c.screen.x / c.screen.y) << "no ratio was asked for: the whole screen shows";
+    const Rect seen = camera->worldRect();
+    EXPECT_LE(seen.x, -8.888f);
+    EXPECT_GE(seen.x + seen.w, 8.888f);
+    EXPECT_LE(seen.y, -5.0f + 1e-4f);
+    EXPECT_NEAR(CameraController::DeviceCameraSize().y, 2 * c.wantSize, 1e-3f);
+    EXPECT_NEAR(CameraController::DeviceCameraSize().x, seen.w, 1e-2f);
+  }
+}
+
 TEST_F(CameraFitting, FittingKeepsInsideTheAuthorsViewportAtItsAnchor) {
   // The author's viewport is the left half; the view sits at its top.
   Rect v = CameraController::FitViewport(16.0f / 9, 2.0f, {0, 0, 0.5f, 1}, {0.5f, 1});
@@ -159,7 +185,7 @@ TEST_F(CameraFitting, PositionByPlatformMovesUpOnlyOnItsPlatform) {
       {"UI under a constant-size canvas", EPlatform::Android, EPlatform::Android, true,
        plat::CanvasScaleMode::ConstantPixelSize, 0, 0.5f},
       {"other platform chosen", EPlatform::Android, EPlatform::IOS, true, plat::CanvasScaleMode::ScaleWithScreenSize, 0, 0},
-      {"desktop build", EPlatform::IOS, EPlatform::Android, false, plat::CanvasScaleMode::ScaleWithScreenSize, 0, 0},
+      {"built for the other platform", EPlatform::IOS, EPlatform::Android, false, plat::CanvasScaleMode::ScaleWithScreenSize, 0, 0},
   };
   for (const Case& c : cases) {
     PositionByPlatform::SetBuildPlatform(c.build);

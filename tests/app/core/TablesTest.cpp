@@ -51,7 +51,9 @@ TEST_F(TablesTest, ShippedTablesAreCompleteAndConsistent) {
     const PopupData& p = popups.at(key);
     EXPECT_EQ(p.popupModel, model);
     for (const std::string* k : {&p.mainWordKey, &p.btn1WordKey, &p.btn2WordKey})
-      if (!k->empty()) EXPECT_TRUE(words.count(*k)) << key << " names the missing word " << *k;
+      if (!k->empty()) {
+        EXPECT_TRUE(words.count(*k)) << key << " names the missing word " << *k;
+      }
   }
   EXPECT_FALSE(popups.at("game_quit").btn2WordKey.empty());
   EXPECT_EQ(popups.at("force_update").btn2WordKey, "");

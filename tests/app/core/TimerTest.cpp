@@ -86,7 +86,8 @@ TEST_F(TimerTest, TriggerFiresEntriesAsTheCountdownPassesThemInListOrder) {
   const std::pair<float, const char*> entries[] = {{5, "five"}, {9.99f, "above first frame"}, {4.99f, "just under five"},
                                                    {11, "above max"}};
   for (auto& [t, name] : entries) {
-    trigger->entry.push_back({t, {}});
+    trigger->entry.emplace_back();
+    trigger->entry.back().timeLeft = t;
     trigger->entry.back().callback.add([&fired, name = std::string(name)] { fired.push_back(name); });
   }
   timer->StartTimer();

@@ -51,8 +51,7 @@ TEST_F(EffectsRenderTest, ShippedSparklesDrawAboveTheGamesSprites) {
   EXPECT_NEAR(surface.probe(5, 5).r, 60 / 255.0f, 0.02f) << "the wall covers the view";
   const int shown = goldPixels();
   EXPECT_GT(shown, 20);
-  const std::filesystem::path shots = std::filesystem::current_path() / "effects_screens";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = testkit::artefactDir("effects_screens");
   EXPECT_TRUE(surface.savePng(shots / "bling.png"));
   h.stepSeconds(1);
   EXPECT_EQ(goldPixels(), 0) << "all gone";

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/core/CalmMotion.h"
 #include "app/core/CameraController.h"
 #include "app/core/GameManager.h"
+#include "app/core/ParentSettings.h"
+#include "app/core/Shake.h"
+#include "app/core/Util.h"
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Drag.h"
@@ -15,6 +19,7 @@
 #include "platform/input/PointerInput.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/store/KeyValueStore.h"
 #include "tests/app/effects/EffectTestKit.h"
 
 using namespace Nuvra;
@@ -343,6 +348,82 @@ TEST_F(ShippedEffectsTest, MissingTemplatesShowNothingAndDoNotStopTheGame) {
   EXPECT_EQ(fx->ShowEffect({0, 0}), nullptr);
   EXPECT_EQ(fx->ShowPraise(), nullptr);
   EXPECT_TRUE(h.log().contains("Effect_Bling"));
+}
+
+}  // namespace
+
+namespace {
+
+// Calm motion as a child sees it: nothing jitters, nothing flashes over the
+// whole screen, bursts are smaller and fades take longer, yet every "well
+// done" is still shown. The same calls without it, for comparison.
+class CalmMotionTest : public ShippedEffectsTest {
+ protected:
+  CalmMotionTest() {
+    Nuvra::Module::Core::ParentSettings::ResetForTests();
+    Nuvra::Module::Core::CalmMotion::ResetForTests();
+  }
+  ~CalmMotionTest() override {
+    plat::setKeyValueStore(nullptr);
+    Nuvra::Module::Core::ParentSettings::ResetForTests();
+    Nuvra::Module::Core::CalmMotion::ResetForTests();
+  }
+  struct Seen {
+    float farthest = 0;      // how far the shaken object moved from its place
+    std::size_t stars = 0;   // twinkles of the screen twinkle
+    float starField = 0;     // the widest distance between two of them
+    std::size_t sparkles = 0;
+    int fadeFrames = 0;
+  };
+  Seen play() {
+    Seen seen;
+    plat::SceneObject* banana = world().createObject("Banana");
+    banana->setPosition({1, 1, 0});
+    Nuvra::Module::Core::ShakeExtension::Shake(*banana, 0.5f);
+    for (int i = 0; i < 20; ++i) {
+      h.stepFrames(1);
+      const plat::Vec3 p = banana->position();
+      seen.farthest = std::max(seen.farthest, std::hypot(p.x - 1, p.y - 1));
+    }
+    Effect_Twinkle* t = NuvraEffect::Instance()->ShowTwinkleOnScreen();
+    plat::SceneObject* field = t ? t->object().find("Twinkle") : nullptr;
+    for (std::size_t i = 0; field && i < field->childCount(); ++i)
+      for (std::size_t j = 0; j < field->childCount(); ++j)
+        seen.starField = std::max(seen.starField, std::fabs(field->child(i)->position().x - field->child(j)->position().x));
+    seen.stars = field ? field->childCount() : 0;
+    Effect_Bling* b = NuvraEffect::Instance()->ShowBling({0, 0}, 1, 1, 0, 2);
+    seen.sparkles = b ? b->object().find("Bling")->childCount() : 0;
+    // Out and back in, in game time.
+    for (bool out : {true, false}) {
+      if (out) Nuvra::Module::Core::Util::Instance()->FadeOut(1.0f);
+      else Nuvra::Module::Core::Util::Instance()->FadeIn(1.0f);
+      h.stepFrames(1);
+      for (int guard = 0; Nuvra::Module::Core::Util::Instance()->isFading && guard < 300; ++guard) {
+        h.stepFrames(1);
+        ++seen.fadeFrames;
+      }
+    }
+    return seen;
+  }
+};
+
+TEST_F(CalmMotionTest, NothingShakesOrFlashesAndTheSameNewsIsToldGently) {
+  const Seen lively = play();
+  EXPECT_GT(lively.farthest, 0.02f);
+  EXPECT_EQ(Nuvra::Module::Core::CalmMotion::Shakes(), 1);
+  EXPECT_EQ(Nuvra::Module::Core::CalmMotion::Flashes(), 1);
+
+  Nuvra::Module::Core::CalmMotion::ResetForTests();
+  plat::keyValueStore().setInt("parents_calm_motion", 1);
+  const Seen calm = play();
+  EXPECT_EQ(calm.farthest, 0.0f) << "the object stays in its place";
+  EXPECT_EQ(Nuvra::Module::Core::CalmMotion::Shakes(), 0);
+  EXPECT_EQ(Nuvra::Module::Core::CalmMotion::Flashes(), 0);
+  EXPECT_GT(calm.stars, 0u) << "still a twinkle for the win";
+  EXPECT_LT(calm.stars, lively.stars / 3);
+  EXPECT_LE(calm.starField, Nuvra::NuvraEffect::CALM_TWINKLE_WIDTH) << "in the middle, not over the whole screen";
+  EXPECT_EQ(calm.sparkles, lively.sparkles / 2);
+  EXPECT_NEAR(static_cast<float>(calm.fadeFrames), lively.fadeFrames * 1.5f, 3.0f) << "slower transitions";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/input/UserInput.h"
+
 #include <cmath>
 
 #include "app/effects/Guide_Cut.h"
@@ -309,6 +311,24 @@ TEST_F(IdleHandGuideTest, TheHandGoesWithItsStage) {
   stage->setActive(true);
   h.stepFrames(1);
   EXPECT_FALSE(hand->activeSelf()) << "a stage that starts again waits for idleness again";
+}
+
+// A panda already found keeps its collider but no longer takes taps: the hand
+// moves on to one still hidden, and hides once none is left.
+TEST_F(IdleHandGuideTest, TheHandPointsOnlyAtWhatCanStillBeTapped) {
+  plat::SceneObject* found = spawn({0.5f, 0, 0});
+  auto* foundInput = found->add<Nuvra::Module::Core::UserInput>();
+  plat::SceneObject* hidden = spawn({4, 2, 0});
+  stage->setActive(true);
+  stepUntilShown();
+  ASSERT_TRUE(hand->activeSelf());
+  EXPECT_LT(hand->position().x, 2.5f) << "first the one nearest the middle";
+  foundInput->setEnabled(false);
+  h.stepFrames(2);
+  EXPECT_GT(hand->position().x, 2.5f) << "then the one still there to find";
+  hidden->get<plat::Collider>()->setEnabled(false);
+  h.stepFrames(2);
+  EXPECT_FALSE(hand->activeSelf());
 }
 
 }  // namespace idle_hand

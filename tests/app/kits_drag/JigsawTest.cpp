@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "app/core/GameSceneController.h"
+#include "app/core/VisualBounds.h"
 #include "app/effects/Effect_Twinkle.h"
 #include "app/kits/DragGame_OneToOne.h"
 #include "app/kits/JigsawData.h"
@@ -34,13 +38,20 @@ class JigsawTest : public DragKitTest {
   plat::Sprite* backdrop = nullptr;
   plat::SceneObject* tray = nullptr;
 
-  void Build() {
-    auto layout = LoadLayout("Art/Dev/Jigsaw/Grid3x3");
+  // With `trayArea` (width, height) the tray object carries a VisualBounds of
+  // that size, its top at the object.
+  void Build(const std::string& layoutName = "Art/Dev/Jigsaw/Grid3x3", plat::Vec2 trayArea = {}) {
+    auto layout = LoadLayout(layoutName);
     ASSERT_TRUE(layout) << "the content build makes the jigsaw layouts (target jigsaw-layouts)";
     plat::SceneObject* at = world().createObject("BoardPosition");
     at->setPosition({-2, 0, 0});
     tray = world().createObject("Tray");
     tray->setPosition({6, 4.5f, 0});
+    if (trayArea.x > 0) {
+      auto* area = tray->add<VisualBounds>();
+      area->offset = {0, -trayArea.y / 2};
+      area->scale = trayArea;
+    }
     backdrop = world().createObject("Backdrop")->add<plat::Sprite>(plat::Asset<plat::Picture>(Solid(10, 10), "bg"));
     plat::SceneObject* host = world().createInactiveObject("Puzzle");
     puzzle = host->add<JigsawPuzzle>();
@@ -52,7 +63,10 @@ class JigsawTest : public DragKitTest {
     game->piecesRect = tray;
     game->bg = backdrop;
     host->setActive(true);
-    EXPECT_FALSE(backdrop->enabled()) << "hidden until play begins";
+    // The frame the puzzle is switched on in draws its table, board and tray already.
+    EXPECT_TRUE(backdrop->enabled());
+    EXPECT_NE(puzzle->board.get(), nullptr);
+    EXPECT_FALSE(puzzle->curPieces.empty());
     h.stepFrames(1);
     game->pieceSuccess.add([this](const DragEventData& d) {
       events.push_back("piece " + std::to_string(d.dragObj->object().get<JigsawPiece>()->pieceIndex));
@@ -110,6 +124,28 @@ TEST_F(JigsawTest, PlayBeginsWithTheBoardBuiltAndThreePiecesInTheTray) {
   std::vector<int> order;
   for (auto& p : puzzle->curPieces) order.push_back(p->pieceIndex);
   EXPECT_FALSE(std::is_sorted(order.begin(), order.end())) << "the tray order is drawn at random";
+}
+
+// Big and small pieces alike wait inside the tray, one slot each, none over another.
+TEST_F(JigsawTest, WaitingPiecesFitTheTraysAreaWhateverThePuzzlesSize) {
+  for (const char* layout : {"Art/Dev/Jigsaw/Grid2x2", "Art/Dev/Jigsaw/Grid3x3"}) {
+    SCOPED_TRACE(layout);
+    Build(layout, {4, 6});
+    const plat::Rect area{4, -1.5f, 4, 6};
+    std::vector<plat::Rect> boxes;
+    for (std::size_t j = 0; j < std::min<std::size_t>(3, puzzle->curPieces.size()); ++j) {
+      // What a child sees of a piece is its outlined shape.
+      const plat::Rect box = Waiting(j)->borderObj->worldBounds();
+      EXPECT_GE(box.x, area.x - 1e-3f) << j;
+      EXPECT_LE(box.x + box.w, area.x + area.w + 1e-3f) << j;
+      EXPECT_GE(box.y, area.y - 1e-3f) << j;
+      EXPECT_LE(box.y + box.h, area.y + area.h + 1e-3f) << j;
+      for (const plat::Rect& other : boxes)
+        EXPECT_TRUE(box.y + box.h <= other.y + 1e-3f || other.y + other.h <= box.y + 1e-3f) << j << " overlaps";
+      boxes.push_back(box);
+    }
+    for (plat::SceneObject* o : world().rootObjects(world().activeScene())) world().destroyImmediate(o);
+  }
 }
 
 TEST_F(JigsawTest, APieceSnapsInTheMomentTheFingerReachesItsPlace) {
@@ -265,6 +301,10 @@ TEST_F(DragKitTest, LayoutFilesThatDoNotAgreeAreRefusedWithTheReason) {
   };
   const Case cases[] = {
       {"[1, 2]", "not a JSON object"},
+      {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [2, 1], "puzzleLine": "L",
+           "piecesMask": ["m0", "m1"], "piecesBorder": ["b0", "b1"], "piecesOffset": [[0, 0], [1e39, 0]]})",
+       "piecesOffset must be [x, y] of finite numbers"},
+      {R"({"puzzleImgPixelSize": [400, "400"], "piecesCount": [2, 1]})", "puzzleImgPixelSize must be [x, y]"},
       {R"({"piecesCount": [2, 1]})", "puzzleImgPixelSize"},
       {R"({"puzzleImgPixelSize": [0, 400], "piecesCount": [2, 1]})", "must be positive"},
       {R"({"puzzleImgPixelSize": [400, 400], "piecesCount": [0, 1]})", "piecesCount"},
@@ -286,20 +326,41 @@ TEST_F(DragKitTest, LayoutFilesThatDoNotAgreeAreRefusedWithTheReason) {
   }
 }
 
-TEST_F(DragKitTest, APuzzleWithoutItsLayoutLogsAndBuildsNothing) {
-  plat::SceneObject* host = world().createInactiveObject("Puzzle");
-  auto* puzzle = host->add<JigsawPuzzle>();
-  puzzle->data = LoadLayout("Art/Dev/Jigsaw/NoSuchLayout");
-  host->add<DragGame_OneToOne>();
-  auto* game = host->add<JigsawPuzzleGame>();
-  host->setActive(true);
-  h.stepFrames(2);
-  EXPECT_FALSE(puzzle->data);
-  EXPECT_TRUE(puzzle->allPieces.empty());
-  EXPECT_FALSE(puzzle->board);
-  EXPECT_TRUE(game->DragGame()->curDraggableItems.empty());
-  EXPECT_TRUE(h.log().contains("NoSuchLayout"));
-  EXPECT_TRUE(h.log().contains("has no layout"));
+// A layout that is missing, empty or cut short leaves a puzzle that could
+// never be finished: the child is sent back to the lobby instead.
+TEST_F(DragKitTest, APuzzleWithoutAUsableLayoutSendsTheChildBackToTheLobby) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kits_drag_layouts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Layouts");
+  std::ofstream(root / "Layouts/Empty.jigsaw.json");
+  std::ofstream(root / "Layouts/Cut.jigsaw.json") << R"({"puzzleImgPixelSize": [400, 400], "piecesCou)";
+  plat::Resources::addRoot(root);
+  const struct {
+    const char* layout;
+    const char* why;
+  } cases[] = {{"Art/Dev/Jigsaw/NoSuchLayout", "no such file"},
+               {"Layouts/Empty", "not a JSON object"},
+               {"Layouts/Cut", "not a JSON object"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    GameSceneController::ResetForTests();
+    plat::SceneObject* host = world().createInactiveObject("Puzzle");
+    auto* puzzle = host->add<JigsawPuzzle>();
+    puzzle->data = LoadLayout(c.layout);
+    host->add<DragGame_OneToOne>();
+    auto* game = host->add<JigsawPuzzleGame>();
+    host->setActive(true);
+    h.stepFrames(2);
+    EXPECT_TRUE(puzzle->allPieces.empty());
+    EXPECT_TRUE(game->DragGame()->curDraggableItems.empty());
+    EXPECT_TRUE(h.log().contains(std::string("cannot load jigsaw \"") + c.layout + "\": ")) << "names the file";
+    EXPECT_TRUE(h.log().contains(c.why));
+    EXPECT_EQ(GameSceneController::BrokenScenesLeft(), 1);
+    world().destroy(host);
+    h.stepFrames(1);
+  }
+  EXPECT_EQ(h.log().count("has no layout; back to the lobby"), 3u);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/app/kits_motion/KitsMotionFixture.h"
+#include "tests/testkit/Headless.h"
 
 namespace kits_motion {
 namespace {
@@ -28,7 +29,7 @@ class DevSceneTest : public testkit::ShellTest {
   plat::RenderSystem render{world()};
   plat::SceneLoader loader{world()};
   plat::PointerInput& input = plat::PointerInput::instance();
-  std::filesystem::path shots = std::filesystem::current_path() / "kits_motion_screens";
+  std::filesystem::path shots = testkit::artefactDir("kits_motion_screens");
 
   DevSceneTest() {
     RhythmGame_Note::ResetForTests();

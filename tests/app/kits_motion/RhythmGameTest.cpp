@@ -166,27 +166,37 @@ class RhythmChartTest : public KitsMotionTest {
   void Write(const std::string& name, const std::string& text) { std::ofstream(root / "Xml" / (name + ".xml")) << text; }
 };
 
-TEST_F(RhythmChartTest, MissingOrUnreadableAttributesTakeTheirDefaults) {
+TEST_F(RhythmChartTest, MissingAttributesTakeTheirDefaultsAndNotesWithUnreadableNumbersAreLeftOut) {
   Write("song",
         "<data>\n"
         "  <note bit=\"3.5\" type=\"SingleNote\" lineIndex=\"2\"/>\n"
         "  <n bit=\"1.25\" type=\"DoubleNote\" lineIndex=\"1\"/>\n"
         "  <note lineIndex=\"3\"/>\n"
-        "  <note bit=\"soon\" type=\"\" lineIndex=\"x\"/>\n"
+        "  <note bit=\"soon\" type=\"\" lineIndex=\"1\"/>\n"
         "  <note bit=\"2\" lineIndex=\"1.5\"/>\n"
+        "  <note bit=\"\"/>\n"
+        "  <note bit=\"4\" lineIndex=\"x\"/>\n"
+        "  <note bit=\"5\"/>\n"
         "</data>\n");
   RhythmGameBase b;
   b.Load_Chaebo("song");
-  ASSERT_EQ(b.notes.size(), 5u);
   struct Want {
     float bit;
     int line;
-  } want[] = {{0, 3}, {0, 0}, {1.25f, 1}, {2, 0}, {3.5f, 2}};
-  for (std::size_t i = 0; i < 5; ++i) {
+  } want[] = {{0, 3}, {1.25f, 1}, {3.5f, 2}, {5, 0}};
+  ASSERT_EQ(b.notes.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
     EXPECT_FLOAT_EQ(b.notes[i].bit, want[i].bit) << i;
     EXPECT_EQ(b.notes[i].lineIndex, want[i].line) << i;
     EXPECT_EQ(b.notes[i].type, ENoteType::SingleNote) << i;
   }
+  // One error line per note left out, naming the chart, the row and the attribute.
+  for (const char* line : {"table \"song\", row 3, attribute \"bit\": not a number: \"soon\"",
+                           "table \"song\", row 4, attribute \"lineIndex\": not a whole number: \"1.5\"",
+                           "table \"song\", row 5, attribute \"bit\": not a number: \"\"",
+                           "table \"song\", row 6, attribute \"lineIndex\": not a whole number: \"x\""})
+    EXPECT_EQ(h.log().count(line), 1u) << line;
+  EXPECT_EQ(h.log().count("the note is left out"), 4u);
 }
 
 TEST_F(RhythmChartTest, AChartThatCannotBeReadKeepsThePresentOne) {
@@ -301,6 +311,20 @@ TEST_F(RhythmGameComponentTest, JudgementsAreRelayedWithTheObjectAndTheSongEndsO
   EXPECT_FLOAT_EQ(game->rhythmGameBase().CurBit, frozen) << "the clock stops with the song";
   EXPECT_EQ(completes, 1);
   EXPECT_EQ(relayed.size(), 3u);
+}
+
+// The song lasts 60 s: at 120 bpm its last beat is 120.
+TEST_F(RhythmGameComponentTest, NotesAfterTheSongsEndAreLeftOutAndTheRestPlaysToTheEnd) {
+  game->LoadNotes({Note(1, 0), Note(2, 1), Note(119.5f, 2), Note(121, 0), Note(5000, 1)}, 120, 0);
+  const auto& notes = game->rhythmGameBase().notes;
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_FLOAT_EQ(notes.back().bit, 119.5f);
+  EXPECT_EQ(game->noteObjDic.size(), 3u);
+  EXPECT_TRUE(h.log().contains("the note at beat 121 on lane 0 comes after the end of the song (beat 120.0); it is left out"));
+  EXPECT_TRUE(h.log().contains("the note at beat 5000 on lane 1 comes after the end of the song"));
+  game->Play();
+  h.stepSeconds(60.5f);
+  EXPECT_EQ(completes, 1) << "the dance ends with its song";
 }
 
 TEST_F(RhythmGameComponentTest, TheAppsPauseAndResumeReachTheMusicWhileEnabled) {

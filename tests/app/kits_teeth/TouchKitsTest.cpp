@@ -44,7 +44,7 @@ class TouchKitsTest : public testkit::ShellTest {
   plat::RenderSystem render{world()};
   plat::SceneLoader loader{world()};
   plat::PointerInput& input = plat::PointerInput::instance();
-  std::filesystem::path shots = std::filesystem::current_path() / "kits_teeth_screens";
+  std::filesystem::path shots = testkit::artefactDir("kits_teeth_screens");
 
   TouchKitsTest() {
     plat::Resources::setRoots(plat::Resources::defaultRoots());

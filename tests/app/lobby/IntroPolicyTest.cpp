@@ -75,8 +75,10 @@ TEST_F(PolicyTest, AnInertConfirmLooksOffAndATapOnItShowsTheSwitchStillOff) {
 
   tapOn(p->service->object());
   const plat::Vec3 rest = ok.localPosition();
+  EXPECT_EQ(voiced("switch_both_on"), 0);
   tapOn(ok);
   h.stepSeconds(0.1f);
+  EXPECT_EQ(voiced("switch_both_on"), 1) << "the screen says what is missing";
   EXPECT_NE(ok.localPosition().x, rest.x) << "the button wiggles";
   EXPECT_GT(std::fabs(p->policy->object().localScale().x - 1), 0.01f) << "the switch still off pulses";
   EXPECT_NEAR(p->service->object().localScale().x, 1, 1e-4) << "the one already on stays still";
@@ -88,6 +90,8 @@ TEST_F(PolicyTest, AnInertConfirmLooksOffAndATapOnItShowsTheSwitchStillOff) {
   tapOn(p->policy->object());
   h.stepFrames(1);
   EXPECT_EQ(face->picture.name(), "Art/UI/button_yes_wide") << "on again once both switches are";
+  tapOn(ok);
+  EXPECT_EQ(voiced("switch_both_on"), 1) << "a working button says nothing of switches";
 }
 
 TEST_F(PolicyTest, ConfirmStoresTheConsentOnceAndLoadsTheLobbyOnce) {
@@ -111,12 +115,22 @@ TEST_F(PolicyTest, ConfirmStoresTheConsentOnceAndLoadsTheLobbyOnce) {
 TEST_F(PolicyTest, ReadButtonsOpenThePageOfTheLanguageAtTheMomentOfTheTap) {
   Popup::PopupPolicy* p = open();
   Core::GameManager* gm = Core::GameManager::Instance();
+  // Each page is outside the app: it opens once an adult passes the gate.
+  auto read = [&](const plat::Ref<plat::Button>& b) {
+    const std::size_t before = opened.size();
+    waitOutButtonRefusal();
+    tapOn(b->object());
+    h.stepFrames(1);
+    ASSERT_NE(gate(), nullptr);
+    EXPECT_EQ(opened.size(), before) << "nothing opens before the gate";
+    passGate();
+  };
   gm->SetLanguage(Core::ELanguage::English);
-  tapOn(p->serviceRead->object());
-  tapOn(p->policyRead->object());
+  read(p->serviceRead);
+  read(p->policyRead);
   gm->SetLanguage(Core::ELanguage::Korean);
-  tapOn(p->serviceRead->object());
-  tapOn(p->policyRead->object());
+  read(p->serviceRead);
+  read(p->policyRead);
   auto& s = Core::BuildSettings::Get();
   std::vector<std::string> expected = {s.TermsUrl(Core::ELanguage::English), s.PrivacyUrl(Core::ELanguage::English),
                                        s.TermsUrl(Core::ELanguage::Korean), s.PrivacyUrl(Core::ELanguage::Korean)};

@@ -15,6 +15,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "tests/app/lobby/LobbyFixture.h"
+#include "tests/testkit/Headless.h"
 
 namespace lobbytest {
 namespace {
@@ -47,8 +48,7 @@ class LobbyScreensTest : public LobbyTest {
 
   void save(const std::string& name) {
     h.stepFrames(1);
-    const auto dir = std::filesystem::current_path() / "lobby_screens";
-    std::filesystem::create_directories(dir);
+    const auto dir = testkit::artefactDir("lobby_screens");
     EXPECT_TRUE(surface.savePng(dir / name));
   }
 

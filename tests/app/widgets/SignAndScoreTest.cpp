@@ -113,10 +113,15 @@ TEST_F(ScoreTest, ScorePopupPopsInShowsStarsAndScoreAndItsButtonCloses) {
   ASSERT_EQ(p->stars.size(), 3u);
   bool went = false;
   p->SetButtonAction(0, [&] { went = true; });
+  // The panel pops in from 0.7, already on the first frame drawn; the dim stays over the whole canvas.
+  plat::SceneObject* panel = o->find("Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FLOAT_EQ(panel->localScale().x, 0.7f);
   h.stepFrames(1);
-  EXPECT_LT(o->localScale().x, 0.9f) << "pops in from 0.7";
-  h.stepSeconds(0.35f);
+  EXPECT_LT(panel->localScale().x, 0.9f);
   EXPECT_FLOAT_EQ(o->localScale().x, 1);
+  h.stepSeconds(0.35f);
+  EXPECT_FLOAT_EQ(panel->localScale().x, 1);
 
   struct Case {
     int score, stars;

@@ -130,12 +130,13 @@ TEST_F(ExitButtonTest, LeavingTheQuitPopupAnyWayResumesOnlyTheFirstButtonGoesToT
     h.stepFrames(2);
     EXPECT_FALSE(GameManager::IsPause());
     EXPECT_EQ(world().findComponent<Popup>(), nullptr);
-    EXPECT_EQ(static_cast<bool>(exitObj), !c.toLobby);
     if (c.toLobby) {
-      for (int i = 0; i < 30 * 120 && activeName() != "Bramblecove_Lobby"; ++i) h.stepFrames(1);
-      EXPECT_EQ(activeName(), "Bramblecove_Lobby");
+      // The lobby is read on the loader's worker: wait for it, not for a count of frames.
+      EXPECT_TRUE(h.stepUntil([&] { return activeName() == "Bramblecove_Lobby"; }));
+      EXPECT_FALSE(exitObj) << "the game scene went when the lobby came";
     } else {
       h.stepFrames(60);
+      EXPECT_TRUE(exitObj);
       EXPECT_EQ(activeName(), "Game");
     }
   }

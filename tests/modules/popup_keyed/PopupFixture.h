@@ -13,6 +13,7 @@
 #include "app/input/BackKey.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/InputTypes.h"
+#include "modules/popup/ParentGate.h"
 #include "platform/audio/AudioClipKind.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
@@ -35,6 +36,7 @@ inline void resetWidgetState() {
   Nuvra::Module::Core::CustomUIButton::ResetForTests();
   Nuvra::Module::Core::BackKey::ResetForTests();
   plat::PointerInput::resetForTests();
+  Nuvra::Module::Popup::ParentGate::ResetForTests();
 }
 
 class AppUiTest : public testkit::ShellTest {

@@ -125,8 +125,14 @@ TEST_F(SettingPanelTest, ThePrivacyPageOpensOnlyAfterTheParentGate) {
   click(p->privacyBtn->object());
   gate = world().findComponent<ParentGate>();
   ASSERT_NE(gate, nullptr);
-  press(gate->btns[gate->targetIndex]->object());
-  h.stepSeconds(2.1f);
+  const plat::Ref<ParentGate> open(gate);
+  for (int round = 0; round < ParentGate::ROUNDS && open; ++round) {
+    h.stepFrames(1);
+    const plat::Vec2 at = centreOf(open->btns[open->targetIndex]->object());
+    plat::PointerInput::instance().touchDown(0, at);
+    h.stepSeconds(2.1f);
+    plat::PointerInput::instance().touchUp(0, at);
+  }
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened[0].find("privacy"), std::string::npos) << opened[0];
   click(*p->object().find("Panel/Close"));

@@ -79,21 +79,17 @@ TEST_F(LobbyServicesTest, WithoutAStartUpAnswerMoreAppsAndTheChannelDoNothing) {
   EXPECT_EQ(gate(), nullptr);
 }
 
-TEST_F(LobbyServicesTest, TwoGatesFromOneTemplateAreIndependent) {
+TEST_F(LobbyServicesTest, OneGateAtATime) {
   int passed = 0, closedFirst = 0, closedSecond = 0;
   Popup::ParentGate* first = Lobby::CreateParentGate([&] { ++passed; }, [&] { ++closedFirst; });
-  Popup::ParentGate* second = Lobby::CreateParentGate(nullptr, [&] { ++closedSecond; });
   ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(&first->object(), &second->object());
-  second->Close();
+  EXPECT_EQ(Lobby::CreateParentGate(nullptr, [&] { ++closedSecond; }), nullptr) << "a second gate while one is open";
   h.stepFrames(1);
-  EXPECT_EQ(closedSecond, 1);
-  EXPECT_EQ(closedFirst, 0);
-  first->OnButtonPressed(first->targetIndex);
-  h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
+  passGate();
   EXPECT_EQ(passed, 1);
   EXPECT_EQ(closedFirst, 1);
+  EXPECT_EQ(closedSecond, 0);
+  EXPECT_NE(Lobby::CreateParentGate(nullptr, nullptr), nullptr) << "free again once it closed";
 }
 
 TEST_F(LobbyServicesTest, ForceUpdateQuitsOpensTheStorePageAndSilencesTheBackKey) {
@@ -109,10 +105,27 @@ TEST_F(LobbyServicesTest, ForceUpdateQuitsOpensTheStorePageAndSilencesTheBackKey
   auto* popup = world().findComponent<Popup::Popup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(opened.empty());
-  popup->ClickButton(0);
+  tap(popup->buttons.at(0)->object());
+  h.stepFrames(2);
+  EXPECT_TRUE(opened.empty()) << "the store page waits for the parent gate";
+  EXPECT_EQ(quits, 0);
+  passGate();
+  EXPECT_EQ(quits, 1) << "an out-of-date app quits once the page is open";
+  EXPECT_EQ(opened, (std::vector<std::string>{Core::BuildSettings::Get().StorePageUrl(Core::BuildSettings::Get().packageName)}));
+}
+
+TEST_F(LobbyServicesTest, ForceUpdateQuitsAlsoWhenTheGateIsClosed) {
+  Lobby::OpenForceUpdatePopup();
+  h.stepFrames(1);
+  auto* popup = world().findComponent<Popup::Popup>();
+  ASSERT_NE(popup, nullptr);
+  tap(popup->buttons.at(0)->object());
+  h.stepFrames(2);
+  ASSERT_NE(gate(), nullptr);
+  gate()->Close();
   h.stepFrames(2);
   EXPECT_EQ(quits, 1);
-  EXPECT_EQ(opened, (std::vector<std::string>{Core::BuildSettings::Get().StorePageUrl(Core::BuildSettings::Get().packageName)}));
+  EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace

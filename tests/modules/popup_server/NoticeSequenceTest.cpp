@@ -67,6 +67,10 @@ TEST_F(NoticeSequenceTest, FirstRunShowsEachAffiliateInTurnThenTheNextNoticeAndR
   EXPECT_EQ(events("show")[0].field("event_name"), "spring_event");
   EXPECT_EQ(stored("affilate_reset_time_key_spring"), "202601");
   EXPECT_EQ(stored("affilate_last_show_time_spring"), std::to_string(now));
+  // Stopped here, the next run still shows the second event: it is stamped
+  // only once its own popup shows.
+  EXPECT_EQ(stored("affilate_reset_time_key_summer"), "<none>");
+  EXPECT_EQ(stored("affilate_last_show_time_summer"), "<none>");
   EXPECT_EQ(done, 0);
 
   tapAndSettle(spring->exitButton->object());
@@ -210,9 +214,12 @@ TEST_F(NoticeSequenceTest, AffiliateEventsAreDueWhenNewRestampedOrStrictlyPastTh
     Server::InitResponse r;
     r.event_info = {event(c.fixDate)};
     EXPECT_EQ(NoticeSequence::GetShowAffiliateList(&r, now).size(), c.due ? 1u : 0u);
+    EXPECT_EQ(store.getString("affilate_reset_time_key_k", "none"), c.storedStamp ? c.storedStamp : "none")
+        << "reading the due list stores nothing";
+    NoticeSequence::MarkAffiliateShown(event(c.fixDate), now);
     EXPECT_EQ(store.getString("affilate_reset_time_key_k"), std::to_string(c.fixDate));
-    if (!c.storedStamp || std::to_string(c.fixDate) != c.storedStamp)
-      EXPECT_FALSE(store.hasKey("affilate_last_show_time_k")) << "a new stamp forgets the last showing";
+    EXPECT_EQ(store.getString("affilate_last_show_time_k"), std::to_string(now));
+    EXPECT_TRUE(NoticeSequence::GetShowAffiliateList(&r, now).empty()) << "shown: not due again at once";
   }
 
   // The notice: strictly more than popup_period hours since the last one.

@@ -135,7 +135,7 @@ TEST_F(PopupStackTest, OneCallCreationFillsEachKindAndUnsupportedOperationsOnlyW
   EXPECT_EQ(a->titleText->getText(), "Sibling One");
   EXPECT_EQ(a->confirmText->getText(), "Go to Store");
   EXPECT_EQ(a->advertisementImage->picture.get(), picture.get());
-  EXPECT_EQ(rectOf(a->advertisementImage.get())->size(), (plat::Vec2{320, 180})) << "the picture's own pixel size";
+  EXPECT_EQ(rectOf(a->advertisementImage.get())->size(), (plat::Vec2{800, 450})) << "fitted into the 800 x 500 frame";
 
   a->SetTitleText("changed");
   EXPECT_EQ(a->titleText->getText(), "Sibling One");
@@ -209,6 +209,51 @@ TEST_F(PopupStackTest, APopupRemovedBehindTheStacksBackIsForgottenAndOnlyThatOne
 
   popups().DestroyPopup("SomethingElse");
   EXPECT_EQ(popups().ActiveCount(), 1) << "another name takes nothing";
+}
+
+// Pictures from the server come in any size: each is fitted into the frame
+// with its shape kept, and the close button stays outside it, on screen and
+// apart from the confirm button.
+TEST_F(PopupStackTest, ServerPicturesFitTheirFrameAndTheCloseButtonStaysFree) {
+  struct Box {
+    float l, b, r, t;
+    bool overlaps(const Box& o) const { return l < o.r && o.l < r && b < o.t && o.b < t; }
+    bool inside(const Box& o) const { return l >= o.l && r <= o.r && b >= o.b && t <= o.t; }
+  };
+  auto box = [](const plat::SceneObject& o) {
+    plat::Vec2 c[4];
+    o.get<plat::UIRect>()->worldCorners(c);
+    return Box{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+  };
+  const int sizes[][2] = {{4096, 4096}, {1920, 1080}, {8, 8}, {4096, 8}, {8, 4096}, {800, 500}};
+  for (EType type : {EType::Affiliate, EType::Advertisement}) {
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + (type == EType::Affiliate ? " affiliate" : " notice"));
+      auto picture = std::make_shared<plat::Picture>(size[0], size[1],
+                                                     std::vector<std::uint8_t>(std::size_t(size[0]) * size[1] * 4, 200));
+      PopupBase* p = type == EType::Affiliate
+                         ? popups().Extension().CreateAffiliateOrNull(picture, "Open", [](PopupBase*) {}, 0, false)
+                         : popups().Extension().CreateAdvertisementOrNull(picture, "Title", "Go to Store", [](PopupBase*) {}, 0, false);
+      ASSERT_NE(p, nullptr);
+      h.stepFrames(12);  // scaled in and laid out
+      const plat::SceneObject& pic = p->object().find("Picture") ? *p->object().find("Picture") : p->object();
+      const Box picBox = box(pic), closeBox = box(p->exitButton->object());
+      const Box confirm = box(*p->object().find("Picture/ConfirmButton"));
+      const Box screen = box(*popups().PopupRoot());
+      const plat::Vec2 fitted = pic.get<plat::UIRect>()->size();  // canvas units, as the frame is given
+      const float w = fitted.x, ht = fitted.y;
+      EXPECT_NEAR(w / ht, float(size[0]) / size[1], 0.02f * float(size[0]) / size[1]) << "the shape is kept";
+      EXPECT_TRUE(std::abs(w - 800) < 1 || std::abs(ht - 500) < 1) << "fills the 800 x 500 frame: " << w << " x " << ht;
+      EXPECT_LE(w, 801);
+      EXPECT_LE(ht, 501);
+      EXPECT_FALSE(closeBox.overlaps(picBox)) << "close button on the picture";
+      EXPECT_FALSE(closeBox.overlaps(confirm)) << "close button on the confirm button";
+      EXPECT_TRUE(closeBox.inside(screen)) << "close button off screen";
+      EXPECT_TRUE(confirm.inside(screen)) << "confirm button off screen";
+      popups().DestroyPopup();
+      h.stepFrames(1);
+    }
+  }
 }
 
 }  // namespace

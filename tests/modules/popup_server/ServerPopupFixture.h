@@ -121,13 +121,22 @@ class ServerPopupTest : public popuptest::AppUiTest {
 
   // The open parent gate, if any.
   Popup::ParentGate* gate() { return world().findComponent<Popup::ParentGate>(); }
-  // Holds the gate's named colour until it lets the adult through.
+  // Passes the gate as an adult does, by touch: each round, one finger on
+  // the named colour until the bar is full, then lifted.
   void passGate() {
     Popup::ParentGate* g = gate();
     ASSERT_NE(g, nullptr) << "no parent gate";
-    g->OnButtonPressed(g->targetIndex);
-    h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
+    const plat::Ref<Popup::ParentGate> open(g);
+    h.stepFrames(1);  // laid out
+    for (int round = 0; round < Popup::ParentGate::ROUNDS && open; ++round) {
+      const plat::Vec2 at = screenOf(open->btns.at(open->targetIndex)->object());
+      plat::PointerInput::instance().touchDown(0, at);
+      h.stepSeconds(Popup::ParentGate::PRESS_TIME + 0.2f);
+      plat::PointerInput::instance().touchUp(0, at);
+      h.stepFrames(1);
+    }
     h.stepFrames(2);
+    ASSERT_FALSE(open) << "the gate did not let the touches through";
   }
 
   std::vector<Request> events(const std::string& type) const {

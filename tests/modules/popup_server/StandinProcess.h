@@ -44,6 +44,10 @@ class StandinProcess {
     return server_ ? server_->requestsTo(path) : std::vector<Request>{};
   }
   std::size_t countTo(const std::string& path) const { return server_ ? server_->countTo(path) : 0; }
+  // Held start-up answers ("slow", "late") go now.
+  void releaseHeld() {
+    if (server_) server_->releaseHeld();
+  }
 
  private:
   std::unique_ptr<standin::StandinServer> server_;

@@ -12,9 +12,7 @@
 namespace audiotest {
 
 inline std::filesystem::path fixture(const std::string& file) {
-  const char* src = std::getenv("BRAMBLE_SOURCE_DIR");
-  std::filesystem::path root = src ? std::filesystem::path(src) : std::filesystem::path(BRAMBLE_CONTENT_DIR).parent_path();
-  return root / "tests/platform/audio/fixtures" / file;
+  return std::filesystem::path(BRAMBLE_SOURCE_ROOT) / "tests/platform/audio/fixtures" / file;
 }
 
 struct WavLayout {

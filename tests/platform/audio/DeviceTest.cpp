@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/audio/AudioSource.h"
@@ -77,9 +81,9 @@ TEST(AudioDevice, NoDeviceMeansTheNullDeviceAndOneLogLine) {
   auto* s = h.world().createObject("snd")->add<AudioSource>();
   s->setClip(audiotest::constant("c", 0.1f, 1000));
   s->play();
-  h.stepSeconds(5);  // several looks for a device, none logged
+  h.stepSeconds(7.5f);  // looks after 1, 2 and 4 more seconds, none logged
   EXPECT_FALSE(s->isPlaying()) << "sound moved on with frame time";
-  EXPECT_GE(script.calls, 4u);
+  EXPECT_EQ(script.calls, 4u) << "each look that finds nothing doubles the wait";
   EXPECT_EQ(h.log().errorCount(), 1u);
 }
 
@@ -103,13 +107,14 @@ TEST(AudioDevice, LostDeviceMovesPlaybackToTheNextDeviceOrTheNullOne) {
   EXPECT_TRUE(s->isPlaying());
   EXPECT_NEAR(s->time(), 4.0 / 30, 1e-3) << "the place is kept";
 
-  h.stepSeconds(1.5f);  // first look finds nothing
+  h.stepSeconds(2.5f);  // the look after 1 s finds nothing; the next waits 2 s
   EXPECT_FALSE(audio.onDevice());
   h.stepSeconds(1.0f);
   EXPECT_TRUE(audio.onDevice());
   EXPECT_EQ(audio.outputName(), "fake 4");
+  EXPECT_TRUE(h.log().contains("Audio plays on fake 4"));
   EXPECT_TRUE(s->isPlaying());
-  EXPECT_NEAR(s->time(), 4.0 / 30 + 2.5, 0.05);
+  EXPECT_NEAR(s->time(), 4.0 / 30 + 3.5, 0.05);
 
   script.present = {true};
   script.unplugged = true;
@@ -160,6 +165,45 @@ TEST(AudioDevice, SdlDummyDriverOpensAndClosesWhilePlaying) {
     h.stepFrames(1);
   }
   h.stepFrames(1);
+}
+
+// A driver that starts but whose device never opens, asked again and again
+// over a long run: SDL's event system (which the window's input, its close
+// button and a terminating signal all go through) must stay up.
+TEST(AudioDevice, AFailingSdlDeviceLeavesInputAndQuittingWorking) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
+  testkit::Headless h;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();  // as the engine holds it
+  {
+    int opens = 0;
+    AudioOptions o;
+    o.output = AudioOptions::Output::Device;
+    o.probeSeconds = 0.1f;
+    o.maxProbeSeconds = 0.1f;
+    o.openDevice = [&](Mixer& m, std::string& error) -> std::unique_ptr<AudioOutput> {
+      ++opens;
+      return plat::SdlAudioOutput::open(m, error);
+    };
+    AudioSystem audio(h.world(), o);
+    ASSERT_TRUE(h.stepUntil([&] { return opens >= 40; }));
+    EXPECT_FALSE(audio.onDevice());
+    EXPECT_EQ(h.log().count("No audio device"), 1u) << "one line for the state, none per look";
+    EXPECT_EQ(h.log().errorCount(), 1u);
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+    std::raise(SIGTERM);  // SDL turns it into a quit event while its event system is up
+    std::vector<Uint32> seen;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) seen.push_back(e.type);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_MOUSEBUTTONDOWN)), seen.end()) << "input arrives";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_QUIT)), seen.end()) << "the signal quits";
+  }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u) << "still up after the audio system is gone";
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,7 +21,7 @@ std::vector<float> mix(Mixer& m, int frames) {
 
 }  // namespace
 
-TEST(Mixer, ScalesByVolumeSpreadsMonoAndSumsVoicesWithClamping) {
+TEST(Mixer, ScalesByVolumeSpreadsMonoAndSumsVoices) {
   Mixer m(48000);
   auto half = audiotest::constant("half", 0.1f, 16384);
   auto stereo = plat::AudioClip::fromSamples("lr", 48000, 2, {8192, -8192, 8192, -8192, 8192, -8192, 8192, -8192});
@@ -39,24 +40,114 @@ TEST(Mixer, ScalesByVolumeSpreadsMonoAndSumsVoicesWithClamping) {
   EXPECT_FLOAT_EQ(out[0], 0.5f);
   EXPECT_FLOAT_EQ(out[1], 0.0f);
 
-  m.setVolume(a, 1.0f);
+  m.setVolume(a, 0.6f);
   VoiceId c = m.acquire();
   m.setClip(c, half.get());
+  m.setVolume(c, 0.6f);
   m.play(c, 0);
   m.setVolume(b, 0);
   out = mix(m, 1);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);  // 0.5 + 0.5
-  VoiceId d = m.acquire();
-  m.setClip(d, half.get());
-  m.play(d, 0);
-  out = mix(m, 1);
-  EXPECT_FLOAT_EQ(out[0], 1.0f) << "sum clamped";
+  EXPECT_FLOAT_EQ(out[0], 0.6f);  // 0.3 + 0.3, under the ceiling: untouched
+  mix(m, 1);
 
-  EXPECT_EQ(m.playingCount(), 3u) << "the four-frame stereo clip is over";
+  EXPECT_EQ(m.playingCount(), 2u) << "the four-frame stereo clip is over";
   m.setVolume(c, 0);
-  m.setVolume(d, 0);
   m.setVolume(a, 7.0f);  // out of range: full volume
   EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.5f);
+}
+
+TEST(Mixer, LimiterTurnsLoudSumsDownUnderTheCeilingAndRecovers) {
+  Mixer m(48000);
+  auto loud = audiotest::constant("loud", 1.0f, 32767);
+  auto quiet = audiotest::constant("quiet", 2.0f, 8192);
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < 3; ++i) {
+    voices.push_back(m.acquire());
+    m.setClip(voices.back(), loud.get());
+    m.play(voices.back(), 0);
+  }
+  VoiceId q = m.acquire();
+  m.setClip(q, quiet.get());
+  m.play(q, 0);
+  auto out = mix(m, 4800);
+  float lowest = 1, highest = 0;
+  for (float f : out) {
+    lowest = std::min(lowest, f);
+    highest = std::max(highest, f);
+  }
+  EXPECT_LE(highest, Mixer::kCeiling) << "three full-scale sounds and more: never clipped";
+  EXPECT_GT(lowest, Mixer::kCeiling - 0.01f) << "turned down to the ceiling, not cut away";
+  for (VoiceId v : voices) m.stop(v);
+  out = mix(m, 48000 / 2);
+  EXPECT_NEAR(out[out.size() - 2], 0.25f, 0.01f) << "the quiet sound is back at its own level";
+}
+
+TEST(Mixer, MusicDucksSmoothlyWhileSpeechPlays) {
+  Mixer m(48000);
+  auto tune = audiotest::constant("tune", 10.0f, 13107);  // 0.4
+  auto line = audiotest::constant("line", 1.0f, 0);       // speech, silent here so the music shows alone
+  VoiceId music = m.acquire();
+  m.setClip(music, tune.get());
+  m.setBus(music, plat::AudioBus::Music);
+  m.play(music, 0);
+  EXPECT_NEAR(mix(m, 480)[0], 0.4f, 1e-3);
+
+  VoiceId speech = m.acquire();
+  m.setClip(speech, line.get());
+  m.setBus(speech, plat::AudioBus::Speech);
+  m.play(speech, 0);
+  float biggestStep = 0, previous = 0.4f;
+  std::vector<float> out;
+  for (int block = 0; block < 24; ++block) {  // half a second, in device-sized blocks
+    out = mix(m, 1000);
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+      biggestStep = std::max(biggestStep, std::fabs(out[i] - previous));
+      previous = out[i];
+    }
+  }
+  EXPECT_NEAR(out[0], 0.4f * Mixer::kDuckGain, 0.01f) << "under the voice";
+  EXPECT_LT(biggestStep, 1e-3f) << "no step to hear";
+
+  m.stop(speech);
+  for (int block = 0; block < 48 * 4; ++block) out = mix(m, 1000);
+  EXPECT_NEAR(out[0], 0.4f, 0.01f) << "back up once the voice is done";
+
+  VoiceId effect = m.acquire();
+  m.setClip(effect, line.get());
+  m.play(effect, 0);
+  EXPECT_NEAR(mix(m, 480)[0], 0.4f, 0.01f) << "effects do not duck the music";
+}
+
+TEST(Mixer, FadeOutDiesAwayThenEndsAndPitchChangesSpeed) {
+  Mixer m(48000);
+  auto clip = audiotest::constant("c", 1.0f, 16384);
+  VoiceId v = m.acquire();
+  m.setClip(v, clip.get());
+  m.play(v, 0);
+  m.fadeOut(v, 0.01);  // 480 frames
+  auto out = mix(m, 400);
+  EXPECT_NEAR(out[0], 0.5f, 0.01f);
+  for (std::size_t i = 2; i < out.size(); i += 2) ASSERT_LT(out[i], out[i - 2]) << "falling at frame " << i / 2;
+  EXPECT_TRUE(m.state(v).playing);
+  mix(m, 100);
+  EXPECT_FALSE(m.state(v).playing);
+  EXPECT_EQ(m.state(v).ends, 1u);
+
+  m.play(v, 0);
+  m.setPaused(v, true);
+  m.fadeOut(v, 0.5);
+  EXPECT_FALSE(m.state(v).playing) << "a paused voice has nothing to fade: it ends at once";
+
+  // Twice the speed: a tenth of a second of clip is over in half the time.
+  auto tenth = audiotest::constant("tenth", 0.1f, 16384);
+  VoiceId fast = m.acquire();
+  m.setClip(fast, tenth.get());
+  m.setPitch(fast, 2.0f);
+  m.play(fast, 0);
+  mix(m, 2399);
+  EXPECT_TRUE(m.state(fast).playing);
+  mix(m, 1);
+  EXPECT_FALSE(m.state(fast).playing);
 }
 
 TEST(Mixer, ResamplesToTheOutputRateAndEndsOrLoops) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/http/HttpClient.h"
+#include "platform/http/NetworkSwitch.h"
 #include "tests/testkit/Headless.h"
 
 namespace {
@@ -218,6 +219,61 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBackAndCallbacksMayChainRequest
   settle();
   EXPECT_EQ(cancelledCalls, 0);
   EXPECT_EQ(order, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(HttpClientTest, TheNetworkSwitchStopsEveryRequestAndItsObserverHearsEachExchange) {
+  std::atomic<int> hits{0};
+  server.svr.Post("/log", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    res.set_content("{\"result\":1}", "application/json");
+  });
+  std::vector<plat::NetworkUse> heard;
+  plat::NetworkSwitch::setObserver([&](const plat::NetworkUse& u) { heard.push_back(u); });
+  struct Reset {
+    ~Reset() { plat::NetworkSwitch::resetForTests(); }
+  } reset;
+
+  plat::NetworkSwitch::set(false);
+  std::vector<HttpResult> off;
+  client.post(server.url("/log"), FormFields().add("a", "1"), [&](const HttpResult& r) { off.push_back(r); });
+  client.get(server.url("/picture.png"), [&](const HttpResult& r) { off.push_back(r); });
+  client.head(server.url("/probe"), 1000, [&](const HttpResult& r) { off.push_back(r); });
+  EXPECT_TRUE(off.empty()) << "answered from the frame step, like any request";
+  h.stepFrames(1);
+  ASSERT_EQ(off.size(), 3u);
+  for (const HttpResult& r : off) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error, "network is off");
+  }
+  EXPECT_EQ(hits, 0);
+  EXPECT_TRUE(heard.empty()) << "nothing left the device";
+
+  plat::NetworkSwitch::set(true);
+  plat::HttpOptions opt;
+  opt.kind = "log";
+  bool ok = false;
+  client.post(server.url("/log"), FormFields().add("package", "x"), [&](const HttpResult& r) { ok = r.ok; }, opt);
+  settle();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(hits, 1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].kind, "log");
+  EXPECT_EQ(heard[0].host, "127.0.0.1");
+  EXPECT_GT(heard[0].bytesSent, std::string("package=x").size()) << "the request line and headers count too";
+  EXPECT_GE(heard[0].bytesReceived, std::string("{\"result\":1}").size());
+  EXPECT_TRUE(heard[0].ok);
+}
+
+TEST(NetworkSwitch, HostOfKeepsOnlyTheHost) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://Server.Example:8443/rpc/init?x=1", "server.example"},
+      {"http://user:pw@127.0.0.1:9/a", "127.0.0.1"},
+      {"http://[::1]:8080/", "::1"},
+      {"https://host.example#frag", "host.example"},
+      {"not a url", ""},
+  };
+  for (auto [url, host] : cases) EXPECT_EQ(plat::NetworkSwitch::hostOf(url), host) << url;
 }
 
 TEST(HttpClientOf, MakesOneClientPerWorldAndItGoesWithTheWorld) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,42 @@ TEST_F(RenderTest, MaskShowsSpriteOnlyInsideAndActsOnlyInItsGroup) {
   h.stepFrames(1);
   EXPECT_TRUE(colourIs(at({3.5f, 0}), kBg));
   EXPECT_TRUE(colourIs(at({4.5f, 0}), kBg));
+}
+
+TEST_F(RenderTest, SpritesAndMasksAtNanOrHugeTransformsDrawNothingElseWrongAndDoNotCrash) {
+  // A mask or a sprite thrown to NaN or far beyond any pixel (a broken tween,
+  // a physics body flung away): the pixel boxes are clamped, not cast raw.
+  struct Case {
+    const char* what;
+    Vec3 maskPos, maskScale, imgPos;
+  };
+  const float nan = std::nanf(""), huge = 1e30f;
+  const Case cases[] = {
+      {"mask at NaN", {nan, nan, 0}, {1, 1, 1}, {0, 0, 0}},
+      {"mask far away", {huge, -huge, 0}, {1, 1, 1}, {0, 0, 0}},
+      {"mask scaled to nothing", {0, 0, 0}, {0, 0, 1}, {0, 0, 0}},
+      {"mask scaled past every int", {0, 0, 0}, {huge, huge, 1}, {0, 0, 0}},
+      {"sprite at NaN", {0, 0, 0}, {1, 1, 1}, {nan, nan, 0}},
+      {"sprite far away", {0, 0, 0}, {1, 1, 1}, {-huge, huge, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* root = world().createObject("piece");
+    root->add<SortingGroup>();
+    SceneObject* m = world().createObject("mask", root);
+    m->setLocalPosition(c.maskPos);
+    m->setLocalScale(c.maskScale);
+    m->add<SpriteMask>(solid(100, 100, Color{1, 1, 1, 1}));
+    Sprite* img = sprite("img", solid(100, 100, kRed), c.imgPos, root);
+    img->maskInteraction = MaskInteraction::VisibleInsideMask;
+    Sprite* plain = sprite("plain", solid(100, 100, kGreen), c.imgPos);
+    h.stepFrames(1);
+    EXPECT_TRUE(colourIs(at({4, 2}), kBg)) << "nothing smeared across the view";
+    world().destroyImmediate(root);
+    world().destroyImmediate(&plain->object());
+  }
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({0, 0}), kBg));
 }
 
 TEST_F(RenderTest, MasksOfOneGroupUniteAndACustomRangeLimitsThem) {
@@ -628,7 +665,9 @@ TEST(SortingLayersTest, ConfigFileGivesTheOrderAndBadInputFallsBack) {
     h.log().lines.clear();
     EXPECT_EQ(SortingLayers::loadFile(dir / "l.json"), c.ok);
     EXPECT_EQ(h.log().errorCount(), c.ok ? 0u : 1u);
-    if (c.ok) EXPECT_EQ(SortingLayers::value("Front"), 2);
+    if (c.ok) {
+      EXPECT_EQ(SortingLayers::value("Front"), 2);
+    }
     EXPECT_TRUE(SortingLayers::has("Default"));
   }
   h.log().lines.clear();
@@ -637,6 +676,44 @@ TEST(SortingLayersTest, ConfigFileGivesTheOrderAndBadInputFallsBack) {
   EXPECT_EQ(h.log().count("NoSuchLayer"), 1u) << "logged once, not per frame";
   std::filesystem::remove_all(dir);
   SortingLayers::resetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+// A background whose border carries an outline: it runs on past its edges
+// without showing the outline as a seam.
+TEST_F(RenderTest, ExtendedEdgesCarryTheBackgroundPastItsBorderWithoutSeams) {
+  auto pic = halves(60, 40, kRed, kBlue, 10);  // 6 x 4 units, 10 px per unit on screen
+  auto& px = pic->editPixels();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (x < 3 || x >= 57 || y < 3 || y >= 37) {
+        std::uint8_t* d = &px[(static_cast<std::size_t>(y) * 60 + x) * 4];
+        d[0] = 0, d[1] = 255, d[2] = 0;
+      }
+  pic->markChanged();
+  Sprite* s = sprite("Background", pic);
+  world().step(1 / 30.0f);
+  EXPECT_TRUE(colourIs(at({3.5f, 0}), kBg)) << "off: the picture ends at its edge";
+
+  s->extendEdges = true;
+  world().step(1 / 30.0f);
+  struct Probe {
+    const char* where;
+    Vec2 p;
+    Color want;
+  };
+  const Probe probes[] = {
+      {"right, past the edge", {3.5f, 0}, kBlue},  {"right, on the outline", {2.95f, 0}, kBlue},
+      {"left, past the edge", {-3.5f, 0}, kRed},   {"left, on the outline", {-2.95f, 0}, kRed},
+      {"above, left half", {-1.5f, 3}, kRed},      {"above, right half", {1.5f, 4.5f}, kBlue},
+      {"top outline", {-1.5f, 1.95f}, kRed},       {"below", {1.5f, -2.5f}, kBlue},
+      {"bottom-left corner", {-3.5f, -2.5f}, kRed}, {"top-right corner", {3.5f, 3}, kBlue},
+      {"middle", {-1.5f, 0}, kRed},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(colourIs(at(p.p), p.want)) << p.where;
 }
 
 }  // namespace

@@ -88,6 +88,39 @@ TEST(EngineTest, HeadlessRunsFixedFramesAndWritesEveryNthScreenshot) {
   EXPECT_EQ(pic->pixel(10, 10), (Color{0, 1, 0, 1}));
 }
 
+// Logic sees the output's shape on every frame, whether or not the frame is drawn.
+struct AspectRecorder : Component {
+  std::vector<float> seen;
+  void onFrame() override { seen.push_back(get<Camera>()->aspect()); }
+};
+
+TEST(EngineTest, HeadlessFramesAllSeeTheOutputSizeWhetherDrawnOrNot) {
+  TempDir dir("shape");
+  EngineConfig c = headlessConfig();
+  c.screenshotDir = dir.path();
+  c.screenshotEvery = 3;
+  Engine engine(c);
+  SceneObject* cam = engine.world().createObject("cam");
+  cam->add<Camera>();
+  auto* rec = cam->add<AspectRecorder>();
+  runFrames(engine, 7);
+  ASSERT_EQ(rec->seen.size(), 7u);
+  for (float a : rec->seen) EXPECT_FLOAT_EQ(a, 2.0f) << "64 x 32 on every frame";
+}
+
+TEST(EngineTest, AWindowStartsAtEightyPercentOfTheDisplayAtSixteenByNine) {
+  struct Case {
+    int usableW, usableH, wantW, wantH;
+  };
+  const Case cases[] = {{1920, 1050, 1493, 840}, {1366, 728, 1035, 582}, {1024, 768, 819, 460}, {400, 300, 480, 320}};
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    WindowSurface::fitSize(c.usableW, c.usableH, 480, 320, w, h);
+    EXPECT_EQ(w, c.wantW) << c.usableW << "x" << c.usableH;
+    EXPECT_EQ(h, c.wantH) << c.usableW << "x" << c.usableH;
+  }
+}
+
 TEST(EngineTest, MinimisingStopsTimeAndRaisesSuspendUntilRestored) {
   Capture log;
   Engine engine(headlessConfig());
@@ -110,6 +143,23 @@ TEST(EngineTest, MinimisingStopsTimeAndRaisesSuspendUntilRestored) {
   engine.handleEvent(windowEvent(SDL_WINDOWEVENT_SHOWN));
   engine.handleEvent(windowEvent(SDL_WINDOWEVENT_SHOWN));
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+
+  // Shown, hidden and shown again in one round of events, as an X server maps
+  // a new window: nothing was minimised, nothing is logged.
+  raised.clear();
+  const std::size_t minimisedLines = log.sink->count("window minimised");
+  for (auto ev : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}) {
+    SDL_Event e = windowEvent(ev);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  engine.runFrame();
+  EXPECT_TRUE(raised.empty());
+  EXPECT_EQ(log.sink->count("window minimised"), minimisedLines);
+  // Hidden at the end of a round still pauses.
+  SDL_Event hidden = windowEvent(SDL_WINDOWEVENT_HIDDEN);
+  SDL_PushEvent(&hidden);
+  engine.runFrame();
+  EXPECT_EQ(raised, (std::vector<bool>{true}));
 }
 
 TEST(EngineTest, EventsReachSubscribersExceptTheOnesTheEngineKeeps) {
@@ -213,6 +263,8 @@ TEST_F(WindowTest, WindowToggleFullscreenAndResizeKeepDrawing) {
   EngineConfig c;
   c.width = 120;
   c.height = 80;
+  c.minWidth = 100;
+  c.minHeight = 60;
   c.softwareRenderer = true;
   Engine engine(c);
   ASSERT_FALSE(engine.headless());
@@ -228,6 +280,11 @@ TEST_F(WindowTest, WindowToggleFullscreenAndResizeKeepDrawing) {
   engine.handleEvent(key(SDLK_RETURN, true, KMOD_RALT));
   EXPECT_EQ(engine.window()->isFullscreen(), before);
 
+  SDL_SetWindowSize(engine.window()->window(), 20, 10);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(engine.window()->window(), &w, &h);
+  EXPECT_EQ(w, 100) << "no smaller than the minimum";
+  EXPECT_EQ(h, 60);
   SDL_SetWindowSize(engine.window()->window(), 200, 100);
   engine.runFrame(1 / 30.0f);
   Vec2 out = engine.renderer().outputSize();

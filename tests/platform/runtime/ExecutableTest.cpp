@@ -87,6 +87,11 @@ TEST_F(ExecutableTest, BadCommandLinesExitTwoWithAMessage) {
       {"--screenshot-every 0 --screenshots x", "at least 1"},
       {"--screenshot-every 5", "needs --screenshots"},
       {"--headless=yes", "takes no value"},
+      {"--server ftp://127.0.0.1/", "takes an http:// or https:// address"},
+      {"--server file:///etc/passwd", "takes an http:// or https:// address"},
+      {"--server http://", "has no host"},
+      {"--server http://127.0.0.1:99999", "from 1 to 65535"},
+      {"--server embedded:nowhere", "unknown scenario \"nowhere\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -66,6 +66,27 @@ TEST_F(LoaderTest, ActivationAllowedBeforeTheSceneIsReadyHappensAsSoonAsItIs) {
   EXPECT_EQ(events, std::vector<std::string>{"loaded Other"});
 }
 
+TEST_F(LoaderTest, ALoadEndsAtTheFrameAfterItStartsHoweverLongItsWorkerTakes) {
+  // Each round races a fresh worker against the next frame; the loader waits for it.
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    auto op = loader.loadAsync(round % 2 ? "Other" : "AllKinds");
+    EXPECT_FLOAT_EQ(op->progress(), 0.05f) << "the worker's own steps are not seen";
+    op->allowActivation = true;
+    h.stepFrames(1);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+  }
+}
+
+TEST_F(LoaderTest, AWindowsLoaderTakesTheResultWhenReadyWithoutWaiting) {
+  loader.waitForWorker = false;
+  auto op = loader.loadAsync("Other");
+  op->allowActivation = true;
+  ASSERT_TRUE(h.stepUntil([&] { return op->isDone(); }, 1'000'000));
+  EXPECT_NE(world().findObject("OtherRoot"), nullptr);
+}
+
 TEST_F(LoaderTest, AssetsNothingHoldsAreFreedAfterALoad) {
   loader.loadNow("Small");
   ASSERT_TRUE(Resources::isCached<TextAsset>("Xml/hello"));
@@ -164,6 +185,24 @@ TEST_F(LoaderTest, AFailedBackgroundLoadStopsTheFrameWithItsMessageAndKeepsTheOl
     EXPECT_NE(world().findObject("SmallRoot"), nullptr);
     EXPECT_TRUE(h.log().contains(std::string("scene \"") + c.scene + "\" failed to load"));
   }
+}
+
+TEST_F(LoaderTest, ALoadWhoseCallerRecoversOnlyMarksItsFailure) {
+  loader.loadNow("Small");
+  for (const char* scene : {"Broken", "LateFault", "NoSuchScene"}) {
+    SCOPED_TRACE(scene);
+    auto op = loader.loadAsync(scene);
+    op->throwOnFailure = false;
+    op->allowActivation = true;
+    for (int i = 0; i < 1'000'000 && !op->isDone(); ++i) h.stepFrames(1);  // throws nothing
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(op->error().find(scene == std::string("NoSuchScene") ? "no scene named" : "dangling reference"),
+              std::string::npos)
+        << op->error();
+    EXPECT_EQ(loader.pendingCount(), 0u);
+    EXPECT_NE(world().findObject("SmallRoot"), nullptr);
+  }
+  EXPECT_FALSE(h.log().contains("failed to load")) << "the caller reports it";
 }
 
 TEST_F(LoaderTest, ALoaderClosedWhileItsWorkerReadsLeavesNothingBehind) {

@@ -92,8 +92,7 @@ inline void registerTestTypes() {
 }
 
 inline std::filesystem::path fixtures() {
-  const char* src = std::getenv("BRAMBLE_SOURCE_DIR");
-  return std::filesystem::path(src ? src : ".") / "tests/platform/scene/fixtures";
+  return std::filesystem::path(BRAMBLE_SOURCE_ROOT) / "tests/platform/scene/fixtures";
 }
 
 // A headless world whose resources come from the fixtures folder.

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
@@ -63,6 +68,19 @@ int waitExit(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+std::vector<std::filesystem::path> corruptCopies(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) found.push_back(e.path());
+  // Newest last: by the number that ends each name.
+  auto number = [](const std::filesystem::path& p) {
+    const std::string n = p.filename().string();
+    return std::stol(n.substr(n.rfind('-') + 1));
+  };
+  std::sort(found.begin(), found.end(), [&](auto& a, auto& b) { return number(a) < number(b); });
+  return found;
 }
 
 TEST(MemoryStore, KeysHoldOneValueOfOneTypeAndReadDefaultsOtherwise) {
@@ -163,7 +181,7 @@ TEST_F(StoreTest, AWriterKilledInTheMiddleOfAWriteLeavesTheOldContent) {
   FileKeyValueStore s(dir_);
   EXPECT_EQ(s.getString("v"), oldValue);
   EXPECT_EQ(log_->errorCount(), 0u);
-  EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt"));
+  EXPECT_TRUE(corruptCopies(dir_).empty());
   EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp")) << "the dead writer's temporary file is cleared";
 }
 
@@ -200,12 +218,11 @@ TEST_F(StoreTest, WritersKilledAtArbitraryMomentsLeaveTheOldOrTheNewContent) {
 }
 
 TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-  const char* contents[] = {"", "{", "\x01\x02\xff garbage", "[]", R"({"values": 3})",
-                            R"({"format":1,"values":{"a":{"int":"x"}}})", R"({"format":1,"values":{"a":{"int":1,"float":2}}})"};
+  const char* contents[] = {"", "{", "\x01\x02\xff garbage", "[]", R"({"values": 3})"};
+  std::filesystem::create_directories(dir_);
+  int round = 0;
   for (const char* text : contents) {
     SCOPED_TRACE(text);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     std::ofstream(file(), std::ios::binary) << text;
     log_->lines.clear();
     {
@@ -213,12 +230,31 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
       EXPECT_EQ(s.size(), 0u);
       EXPECT_EQ(log_->errorCount(), 1u);
       EXPECT_TRUE(log_->contains("not readable"));
-      EXPECT_EQ(readAll(file().string() + ".corrupt"), text);
+      auto copies = corruptCopies(dir_);
+      ASSERT_FALSE(copies.empty());
+      EXPECT_EQ(copies.size(), std::min(++round, 3)) << "earlier copies are kept, the newest three";
+      EXPECT_EQ(readAll(copies.back()), text) << "the newest copy has the highest number";
       EXPECT_FALSE(std::filesystem::exists(file()));
       s.setInt("fresh", 1);
     }
     EXPECT_EQ(FileKeyValueStore(dir_).getInt("fresh"), 1);
   }
+}
+
+TEST_F(StoreTest, AnUnreadableEntryCostsOnlyItself) {
+  std::filesystem::create_directories(dir_);
+  const std::string text =
+      R"({"format":1,"values":{"consent":{"int":1},"a":{"int":"x"},"b":{"int":1,"float":2},"language_prefs":{"int":0}}})";
+  std::ofstream(file(), std::ios::binary) << text;
+  FileKeyValueStore s(dir_);
+  EXPECT_EQ(s.size(), 2u);
+  EXPECT_EQ(s.getInt("consent"), 1);
+  EXPECT_EQ(s.getInt("language_prefs", -1), 0);
+  EXPECT_EQ(log_->errorCount(), 1u);
+  EXPECT_TRUE(log_->contains("\"a\", \"b\"")) << "the line names the entries";
+  auto copies = corruptCopies(dir_);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(readAll(copies[0]), text);
 }
 
 TEST_F(StoreTest, ASecondProcessOnTheSameDataFolderIsRefusedUntilTheHolderDies) {
@@ -269,9 +305,142 @@ TEST(StoreFolder, FollowsXdgDataHomeThenHome) {
   EXPECT_EQ(FileKeyValueStore::defaultDataDir(), std::filesystem::path("/home/kid/.local/share/bramblecove"));
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(FileKeyValueStore::defaultDataDir(), std::filesystem::path("/home/kid/.local/share/bramblecove"));
+  ::unsetenv("HOME");
+  EXPECT_EQ(FileKeyValueStore::defaultDataDir(), std::filesystem::path()) << "no shared fallback such as /tmp";
+  EXPECT_THROW(FileKeyValueStore{std::filesystem::path()}, std::runtime_error);
   if (oldXdg.empty()) ::unsetenv("XDG_DATA_HOME");
   else ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
   ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+// ---------------------------------------------------------------- hostile folders and full disks
+
+constexpr uid_t kOtherUser = 65534;
+
+// Runs fn in a child process as an ordinary user: as root, as the other user
+// (so file modes bind, as they do for a parent's account). Returns its exit code.
+template <class Fn>
+int asOrdinaryUser(Fn fn) {
+  return waitExit(spawn([&] {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
+      return 97;
+    return fn();
+  }));
+}
+
+void chownTree(const std::filesystem::path& dir, uid_t uid) {
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chown(dir.c_str(), uid, uid), 0);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    ASSERT_EQ(::lchown(e.path().c_str(), uid, uid), 0);
+}
+
+TEST_F(StoreTest, ANewDataFolderIsPrivateWhateverTheUmask) {
+  mode_t old = ::umask(0);
+  {
+    FileKeyValueStore s(dir_ / "deeper");
+    s.setInt("a", 1);
+  }
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "deeper").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat((dir_ / "deeper" / "prefs.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
+TEST_F(StoreTest, AFolderOfAnotherUserIsRefused) {
+  // Planted with a consent that would skip the consent screen.
+  std::filesystem::create_directories(dir_);
+  std::ofstream(file()) << R"({"format":1,"values":{"consent":{"int":1}}})";
+  const std::filesystem::path foreign = ::geteuid() == 0 ? dir_ : std::filesystem::path("/");
+  if (::geteuid() == 0) chownTree(dir_, kOtherUser);
+  try {
+    FileKeyValueStore s(foreign);
+    ADD_FAILURE() << "a folder of another user was used";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("belongs to another user"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(StoreTest, ALinkPlantedAsTheTemporaryFileIsNeverFollowed) {
+  const std::filesystem::path victim = dir_.string() + "-victim";
+  std::ofstream(victim) << "someone else's file";
+  {
+    FileKeyValueStore s(dir_);
+    s.setInt("language_prefs", 1);
+    std::filesystem::create_symlink(victim, file().string() + ".tmp");
+    s.setInt("language_prefs", 0);
+  }
+  EXPECT_EQ(readAll(victim), "someone else's file");
+  EXPECT_EQ(FileKeyValueStore(dir_).getInt("language_prefs", -1), 0);
+  EXPECT_EQ(log_->errorCount(), 0u);
+  std::filesystem::remove(victim);
+}
+
+TEST_F(StoreTest, AFullDiskKeepsTheLastSavedFileAndTheSettingsInMemory) {
+  {
+    FileKeyValueStore s(dir_);
+    s.setInt("language_prefs", 1);
+  }
+  const std::string before = readAll(file());
+  // A file-size limit below the next save stands in for a full disk; the
+  // limit and the ignored signal stay in the child.
+  EXPECT_EQ(waitExit(spawn([&] {
+              ::signal(SIGXFSZ, SIG_IGN);
+              rlimit lim{static_cast<rlim_t>(before.size() + 8), static_cast<rlim_t>(before.size() + 8)};
+              if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 96;
+              auto log = std::make_shared<CaptureLogSink>();
+              Log::addSink(log);
+              {
+                FileKeyValueStore s(dir_);
+                s.setString("big", std::string(4096, 'b'));
+                s.setString("big2", std::string(4096, 'c'));
+                if (s.getString("big").size() != 4096) return 10;  // kept in memory
+                if (log->count("cannot save the key-value store") != 1) return 11;  // said once
+              }  // the closing save fails too, and logs without a crash
+              return 0;
+            })),
+            0);
+  EXPECT_EQ(readAll(file()), before);
+  EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp"));
+  EXPECT_EQ(FileKeyValueStore(dir_).getInt("language_prefs", -1), 1);
+}
+
+TEST_F(StoreTest, AReadOnlyFolderOrFileKeepsItsSettings) {
+  {
+    FileKeyValueStore s(dir_);
+    s.setInt("consent", 1);
+    s.setInt("language_prefs", 0);
+  }
+  const std::string before = readAll(file());
+  chownTree(dir_, kOtherUser);
+  struct Case {
+    const char* what;
+    mode_t dirMode, fileMode;
+    int consentSeen;  // what the app reads for the consent
+  } cases[] = {
+      {"read-only folder", 0500, 0600, 1},
+      {"unreadable file", 0700, 0000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(file().c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), c.dirMode), 0);
+    EXPECT_EQ(asOrdinaryUser([&] {
+                FileKeyValueStore s(dir_);
+                if (s.getInt("consent") != c.consentSeen) return 10;
+                s.setInt("language_prefs", 1);  // held in memory, the file stays
+                if (s.getInt("language_prefs") != 1) return 11;
+                return 0;
+              }),
+              0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(file().c_str(), 0600), 0);
+    EXPECT_EQ(readAll(file()), before) << "not reset, not moved aside";
+    EXPECT_TRUE(corruptCopies(dir_).empty());
+  }
+  chownTree(dir_, ::geteuid());
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSurface.h"
@@ -100,6 +104,45 @@ TEST_F(UIRender, MissingFontLogsOneLineAndDrawsNothing) {
   EXPECT_EQ(h.log().count(Fonts::kMissingFontLine), 1u);
   EXPECT_EQ(t->rendered(), nullptr);
   EXPECT_EQ(litPixels(0, 0, 320, 180), 0);
+}
+
+TEST_F(UIRender, FontsComeFromFontconfigWithTheKoreanFacePreferred) {
+  std::error_code ec;
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", ec)) GTEST_SKIP() << "fonts-nanum is not installed";
+  EXPECT_EQ(Fonts::defaultFont().filename(), "NanumGothic.ttf");
+}
+
+// A machine without a Korean face: fontconfig is pointed at the system's
+// configuration with every Korean face refused, as if fonts-nanum were gone.
+TEST_F(UIRender, WithoutAKoreanFaceLatinTextIsDrawnAndTheGapLoggedOnce) {
+  const std::filesystem::path conf = std::filesystem::temp_directory_path() / ("no-korean-" + std::to_string(::getpid()) + ".conf");
+  std::ofstream(conf) << R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont>
+    <glob>*/nanum/*</glob>
+    <pattern><patelt name="lang"><string>ko</string></patelt></pattern>
+  </rejectfont></selectfont>
+</fontconfig>
+)";
+  const char* before = std::getenv("FONTCONFIG_FILE");
+  const std::string saved = before ? before : "";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  Fonts::resetForTests();
+  const std::filesystem::path face = Fonts::defaultFont();
+  if (before) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  else unsetenv("FONTCONFIG_FILE");
+  std::filesystem::remove(conf);
+  if (face.empty()) GTEST_SKIP() << "no Latin face either on this machine";
+
+  EXPECT_EQ(face.filename().string().rfind("Nanum", 0), std::string::npos) << face;
+  Canvas* c = overlayCanvas();
+  text(c->object(), "Play", {-480, 0}, {900, 300}, 180)->alignment = TextAnchor::MiddleCenter;
+  text(c->object(), "놀자", {480, 0}, {900, 300}, 180);
+  h.stepFrames(2);
+  EXPECT_GT(litPixels(0, 60, 160, 120), 100);  // the Latin word is drawn
+  EXPECT_EQ(h.log().count("no font with Korean glyphs found (install fonts-nanum)"), 1u);
 }
 
 TEST_F(UIRender, CameraCanvasFillsOnlyTheCamerasViewport) {

@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ namespace testkit {
 struct AppRun {
   int code = -1;    // exit code; -1 when it did not exit normally
   std::string out;  // stdout and stderr together
+  std::filesystem::path mix;  // Autoplay: the recorded mix (WAV), its play log beside it
 };
 
 // <build>/tests/<program> -> <build>/app/bramblecove, unless BRAMBLE_BINARY_DIR says otherwise.
@@ -32,12 +36,11 @@ inline bool AppBinaryBuilt() {
   return !AppBinary().empty() && std::filesystem::exists(AppBinary(), ec);
 }
 
-// args go to a shell as they stand: pass fixed strings of the test only.
-inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
+// A command line through the shell, stdout and stderr together. The command
+// is built from the test's fixed strings and temporary paths it made.
+inline AppRun RunShell(const std::string& command) {
   AppRun r;
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeoutSeconds) + " '" +
-                          AppBinary().string() + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   std::size_t n;
@@ -45,6 +48,12 @@ inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// args go to a shell as they stand: pass fixed strings of the test only.
+inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
+  return RunShell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeoutSeconds) + " '" +
+                  AppBinary().string() + "' " + args);
 }
 
 // The end of a long output, for failure messages.
@@ -58,8 +67,71 @@ inline AppRun Autoplay(const std::string& game, const std::string& lang) {
   auto plain = [](const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
   };
-  if (!plain(game) || !plain(lang)) return {-1, "refused to run: game '" + game + "', language '" + lang + "'"};
-  return RunApp("--headless --autoplay --fresh --game " + game + " --lang " + lang);
+  if (!plain(game) || !plain(lang)) return {-1, "refused to run: game '" + game + "', language '" + lang + "'", {}};
+  // What the null device mixed goes to a new temporary folder (its name is ours: letters, digits, '/', '-').
+  std::string dir = (std::filesystem::temp_directory_path() / "bramble-mix-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return {-1, "cannot make a temporary folder", {}};
+  const std::filesystem::path mix = std::filesystem::path(dir) / "mix.wav";
+  AppRun run = RunApp("--headless --autoplay --fresh --game " + game + " --lang " + lang + " --record-audio " + mix.string());
+  run.mix = mix;
+  return run;
+}
+
+// The mix of an Autoplay run as a parent hears it: not one clipped sample, and
+// no two voice lines ("Sound/Voice/...") at once in the play log. The
+// recording is removed afterwards.
+inline ::testing::AssertionResult MixIsClean(const AppRun& run) {
+  namespace fs = std::filesystem;
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+  } cleanup{run.mix.parent_path()};
+  std::FILE* f = std::fopen(run.mix.c_str(), "rb");
+  if (!f) return ::testing::AssertionFailure() << "no recorded mix at " << run.mix;
+  unsigned char header[44];
+  std::size_t clipped = 0, samples = 0;
+  if (std::fread(header, 1, sizeof header, f) != sizeof header || std::memcmp(header, "RIFF", 4) != 0) {
+    std::fclose(f);
+    return ::testing::AssertionFailure() << run.mix << " is not a WAV file";
+  }
+  std::int16_t block[4096];
+  for (std::size_t n; (n = std::fread(block, sizeof block[0], 4096, f)) > 0;) {
+    samples += n;
+    for (std::size_t i = 0; i < n; ++i) clipped += block[i] >= 32767 || block[i] <= -32767;
+  }
+  std::fclose(f);
+  if (samples == 0) return ::testing::AssertionFailure() << "the recorded mix is empty";
+  if (clipped > 0) return ::testing::AssertionFailure() << clipped << " clipped samples of " << samples;
+
+  struct Line {
+    double start, end;
+    std::string clip;
+  };
+  std::vector<Line> voices;
+  std::ifstream log(run.mix.string() + ".plays.tsv");
+  std::string row;
+  std::getline(log, row);  // the header
+  while (std::getline(log, row)) {
+    std::istringstream cols(row);
+    Line l;
+    std::string end;
+    if (!(cols >> l.start >> end) || !std::getline(cols >> std::ws, l.clip)) continue;
+    l.end = std::stod(end) < 0 ? 1e300 : std::stod(end);  // -1: still playing at the end
+    if (l.clip.rfind("Sound/Voice/", 0) == 0) voices.push_back(l);
+  }
+  if (voices.empty()) return ::testing::AssertionFailure() << "no voice line in the play log";
+  std::sort(voices.begin(), voices.end(), [](const Line& a, const Line& b) { return a.start < b.start; });
+  const Line* longest = &voices[0];  // of the lines so far, the one that ends last
+  for (std::size_t i = 1; i < voices.size(); ++i) {
+    if (voices[i].start < longest->end)
+      return ::testing::AssertionFailure() << voices[i].clip << " starts at " << voices[i].start << " s while "
+                                           << longest->clip << " plays until " << longest->end << " s";
+    if (voices[i].end > longest->end) longest = &voices[i];
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // An autoplay run that ended well: exit 0, the game reported finished, and a

@@ -31,10 +31,7 @@ inline void resetShellState() {
   plat::PointerInput::resetForTests();
 }
 
-inline std::filesystem::path sourceDir() {
-  const char* s = std::getenv("BRAMBLE_SOURCE_DIR");
-  return s ? std::filesystem::path(s) : std::filesystem::path(".");
-}
+inline std::filesystem::path sourceDir() { return BRAMBLE_SOURCE_ROOT; }
 
 class ShellTest : public HeadlessTest {
  protected:

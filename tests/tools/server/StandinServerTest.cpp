@@ -37,6 +37,7 @@ TEST(StandinServer, EveryScenarioAnswersTheStartUpRequestAsItsFileSays) {
       {"normal", 200, true},          {"force_update", 200, true},  {"no_popups", 200, true},
       {"affiliates", 200, true},      {"server_error", 500, false}, {"malformed_json", 200, false},
       {"slow", 200, true},            {"deep_json", 200, false},    {"invalid_utf8", 200, false},
+      {"late", 200, true},
   };
   standin::StandinOptions o;
   o.slowMs = 50;
@@ -55,6 +56,19 @@ TEST(StandinServer, EveryScenarioAnswersTheStartUpRequestAsItsFileSays) {
       EXPECT_EQ(j["youtube_info"]["img"], server.baseUrl() + "/pictures/youtube.png");
     }
   }
+  // The held answers can be let go at once.
+  o.slowMs = 600000;
+  o.scenario = "late";
+  StandinServer late(o);
+  ASSERT_TRUE(late.start()) << late.lastError();
+  std::thread asker([&] {
+    httplib::Client lc(late.baseUrl());
+    auto r = postForm(lc, StandinServer::kInitPath, "");
+    EXPECT_TRUE(r && r->status == 200 && r->body.find("event_info") != std::string::npos);
+  });
+  while (late.countTo(StandinServer::kInitPath) == 0) std::this_thread::yield();
+  late.releaseHeld();
+  asker.join();
   // The two-affiliate rotation scenario names this app among its entries.
   ASSERT_TRUE(server.setScenario("affiliates"));
   auto j = nlohmann::json::parse(postForm(c, StandinServer::kInitPath, "")->body);

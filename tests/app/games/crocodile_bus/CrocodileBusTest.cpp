@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/GameController.h"
+#include "app/effects/Effect_Praise.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimation.h"
@@ -22,6 +23,7 @@
 #include "app/kits/InteractableObjectController.h"
 #include "app/kits/TeethGame.h"
 #include "platform/clip/ClipController.h"
+#include "platform/clip/FrameClip.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"
@@ -199,10 +201,17 @@ TEST_F(CatchTest, AFishRisingThroughTheMouthIsNotCaughtButRisingMeatIs) {
   h.stepFrames(1);
   EXPECT_TRUE(rising) << "still rising: not caught";
   EXPECT_EQ(fish->CaughtFood(), 0);
+  auto* jaw = fish->characterMovement->object().getInChildren<plat::ClipController>();
+  ASSERT_NE(jaw, nullptr);
+  EXPECT_FALSE(jaw->isPlaying()) << "the mouth waits open";
   rising->object().get<plat::RigidBody>()->setVelocity({0, -1});
   h.stepFrames(1);
   EXPECT_FALSE(rising) << "falling now: caught";
   EXPECT_EQ(fish->CaughtFood(), 1);
+  EXPECT_TRUE(jaw->isPlaying()) << "and the jaw snaps shut on it";
+  ASSERT_TRUE(h.stepUntil([&] { return !jaw->isPlaying(); }, 30 * 2));
+  EXPECT_EQ(jaw->object().get<plat::FrameClip>()->currentFrame(), jaw->object().get<plat::FrameClip>()->frameCount() - 1)
+      << "open again";
 
   fish->SuccessGame();
   auto* meat = Find<CrocodileBus_Meat>();
@@ -223,6 +232,7 @@ TEST_F(CatchTest, JunkShowsTheWrongSignAndFillsNothing) {
   junk->object().get<plat::RigidBody>()->setVelocity({0, -1});
   h.stepFrames(1);
   EXPECT_NE(Find<Sign>(), nullptr);
+  EXPECT_FALSE(fish->characterMovement->object().getInChildren<plat::ClipController>()->isPlaying()) << "junk is not eaten";
   h.stepSeconds(0.5f);
   EXPECT_EQ(fish->slider->Value(), 0);
   EXPECT_EQ(fish->CaughtFood(), 0);
@@ -269,8 +279,11 @@ TEST_F(CrocodileBusTest, KnockingEveryGermOffMakesTheFriendsDanceAndEndsTheStage
   }, 30 * 120));
   EXPECT_GT(Played("croc_hammer"), 0);
   EXPECT_EQ(Played("/teeth_tovik"), 1);
+  EXPECT_NE(world().findComponent<Nuvra::Effect_Praise>(), nullptr) << "a praise ribbon";
   for (const auto& a : teeth->characters) EXPECT_EQ(a->curAnim()->animName, "finish");
-  h.stepSeconds(3.8f);
+  h.stepSeconds(3.5f);
+  EXPECT_EQ(Played("/great"), 1) << "its word said after Tovik's";
+  h.stepSeconds(0.3f);
   EXPECT_FALSE(teeth->IsComplete());
   h.stepSeconds(0.3f);
   EXPECT_TRUE(teeth->IsComplete());

@@ -14,6 +14,8 @@ TEST_P(DodiDozodoAutoplayTest, TheGameIsPlayedToTheEndAndBackToTheLobbyWithTheDa
   if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app binary is not built";
   const testkit::AppRun run = testkit::Autoplay("Bramblecove_DodiDozodo", GetParam());
   EXPECT_TRUE(testkit::PlayedThrough(run, "Bramblecove_DodiDozodo"));
+  // Heard as a parent would: nothing clipped, the friends talking in turn.
+  EXPECT_TRUE(testkit::MixIsClean(run));
   EXPECT_NE(run.out.find("DodiDozodo_RhythmGame: score "), std::string::npos) << "the dance's score is logged";
   EXPECT_EQ(testkit::ErrorLines(run.out, "DodiDozodo"), std::vector<std::string>{}) << "none of the game's pictures, clips or sounds is missing";
 }

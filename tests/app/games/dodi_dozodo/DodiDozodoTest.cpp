@@ -11,6 +11,7 @@
 
 #include "app/audio/SoundManager.h"
 #include "app/autoplay/AutoplayContext.h"
+#include "app/core/GameSceneController.h"
 #include "app/effects/Popup_Score.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimation.h"
@@ -292,6 +293,16 @@ TEST_F(DanceStageTest, TheScoreCountsTheHitNotesAndOnlyThePopupsButtonEndsTheSta
   EXPECT_FALSE(dance->IsComplete()) << "the dance waits for the child";
   TapUI(popup->buttons.front().get()->object());
   ASSERT_TRUE(h.stepUntil([&] { return dance->IsComplete(); }, 30 * 3));
+}
+
+TEST_F(DanceStageTest, AChartWithNoNoteToPlaySendsTheChildBackToTheLobby) {
+  dance->xmlChaeboFileName = "no_such_chart";
+  ASSERT_TRUE(h.stepUntil([&] { return dance->tutorialHand.get()->activeInHierarchy(); }, 30 * 3));
+  Tap(dance->tutorialHand.get()->position());
+  EXPECT_TRUE(h.log().contains("cannot load the chart \"no_such_chart\""));
+  EXPECT_TRUE(h.log().contains("the chart \"no_such_chart\" has no notes to dance to; back to the lobby"));
+  EXPECT_EQ(GameSceneController::BrokenScenesLeft(), 1);
+  EXPECT_FALSE(dance->game.get()->IsPlaying());
 }
 
 TEST_F(DanceStageTest, TheSongFollowsTheMusicSettings) {

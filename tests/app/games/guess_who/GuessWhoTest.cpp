@@ -10,9 +10,11 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/audio/AudioController.h"
+#include "app/core/BuildSettings.h"
 #include "app/core/DataInitializer.h"
 #include "app/core/DataManager.h"
 #include "app/core/GameManager.h"
+#include "app/core/ParentSettings.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SwfSimpleAnimation.h"
 #include "app/games/guess_who/GuessWho.h"
@@ -26,6 +28,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "tests/testkit/app/GameSceneTest.h"
 
 namespace {
@@ -154,6 +157,34 @@ class GuessWhoSceneTest : public GuessWhoTestBase {
   }
 };
 
+// A phone build for the platform whose system takes swipes that start at the
+// bottom edge raises the quiz's shelf and what stands on it 0.3 units (authored
+// at -3.65 and -3.55); a build for the other platform leaves them as authored.
+class GuessWhoShelfTest : public GuessWhoTestBase, public ::testing::WithParamInterface<std::pair<const char*, float>> {
+ protected:
+  ~GuessWhoShelfTest() override { BuildSettings::ResetForTests(); }
+};
+
+TEST_P(GuessWhoShelfTest, TheShelfStandsAsHighAsTheBuildsPlatformWants) {
+  BuildSettings::Get().platform = GetParam().first;
+  DataInitializer::LoadTables();
+  loader.loadNow("GuessWho_1");
+  h.stepFrames(1);
+  auto* game = world().findComponent<GuessWho>();
+  ASSERT_NE(game, nullptr);
+  auto* quiz = dynamic_cast<GuessWho_Animal*>(game->Current());
+  ASSERT_NE(quiz, nullptr);
+  const float raise = GetParam().second;
+  plat::SceneObject* shelf = quiz->object().find("Shelf");
+  plat::SceneObject* items = quiz->object().find("Items");
+  ASSERT_TRUE(shelf && items && items->childCount() == 3);
+  EXPECT_NEAR(shelf->position().y, -3.65f + raise, 1e-4f);
+  for (std::size_t i = 0; i < items->childCount(); ++i) EXPECT_NEAR(items->child(i)->position().y, -3.55f + raise, 1e-4f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, GuessWhoShelfTest,
+                         ::testing::Values(std::pair{"Android", 0.3f}, std::pair{"IOS", 0.0f}));
+
 TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleIsGone) {
   GuessWho_Animal* quiz = Quiz();
   const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
@@ -161,7 +192,7 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   h.stepSeconds(1.0f);
   Tap(animal);
   EXPECT_FALSE(quiz->isHintShowing) << "the intro ignores taps";
-  EXPECT_EQ(Played("_cry"), 0);
+  EXPECT_EQ(Played("Sfx/cry_"), 0);
   // The items are still invisible: dragging one does nothing either.
   DragItem* right = quiz->dragGame->curDraggableItems[0].get();
   Drag(right->object().position(), animal);
@@ -172,16 +203,47 @@ TEST_F(GuessWhoSceneTest, TheAnimalAnswersTapsOnlyAfterTheIntroAndOnceTheBubbleI
   Tap(animal);
   const float shown = Now();
   EXPECT_TRUE(quiz->isHintShowing);
-  EXPECT_EQ(Played("_cry"), 1);
+  EXPECT_EQ(Played("Sfx/cry_"), 1);
   Tap(animal);
   h.stepSeconds(shown + 5.2f - Now());
   Tap(animal);
-  EXPECT_EQ(Played("_cry"), 1) << "taps while the bubble is up or fading do nothing";
+  EXPECT_EQ(Played("Sfx/cry_"), 1) << "taps while the bubble is up or fading do nothing";
 
   h.stepSeconds(shown + 5.5f - Now());
   EXPECT_FALSE(quiz->isHintShowing);
   Tap(animal);
-  EXPECT_EQ(Played("_cry"), 2) << "after 5.4 s the animal can be tapped again";
+  EXPECT_EQ(Played("Sfx/cry_"), 2) << "after 5.4 s the animal can be tapped again";
+}
+
+// A child who does nothing is shown the right item carried onto the animal,
+// the hand beside the item, not over it; a win takes the hand away.
+TEST_F(GuessWhoSceneTest, AStillChildIsShownTheRightItemCarriedOntoTheAnimal) {
+  GuessWho_Animal* quiz = Quiz();
+  ASSERT_NE(quiz->idleHand.get(), nullptr);
+  plat::SceneObject* hand = quiz->idleHand->hand.get();
+  h.stepSeconds(GuessWho_Animal::QUIZ_START_TIME + 0.1f);
+  EXPECT_FALSE(hand->activeInHierarchy()) << "not at once";
+  ASSERT_TRUE(h.stepUntil([&] { return hand->activeInHierarchy(); }, 30 * 10));
+  const int right = quiz->dragGame->successItemIndexes.front();
+  const plat::SceneObject& item = quiz->dragGame->curDraggableItems[static_cast<std::size_t>(right)]->object();
+  const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
+  auto distance = [](plat::Vec3 a, plat::Vec3 b) { return (a - b).length(); };
+  const float atStart = distance(hand->position(), item.position());
+  EXPECT_LT(atStart, 2.5f) << "it starts by the right item";
+  EXPECT_FALSE(hand->get<plat::Sprite>()->worldBounds().contains(item.position().xy())) << "and leaves it in sight";
+  float nearest = distance(hand->position(), animal);
+  for (int f = 0; f < 40; ++f) {
+    h.stepFrames(1);
+    nearest = std::min(nearest, distance(hand->position(), animal));
+  }
+  EXPECT_LT(nearest, distance(item.position(), animal) - 2) << "and carries it to the animal";
+
+  Drag(item.position(), animal);
+  EXPECT_TRUE(quiz->IsWon());
+  h.stepFrames(1);
+  EXPECT_FALSE(hand->activeInHierarchy());
+  h.stepSeconds(4);
+  EXPECT_FALSE(hand->activeInHierarchy()) << "and it does not come back";
 }
 
 TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) {
@@ -195,8 +257,16 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   Drag(item(1)->object().position(), animal);
   EXPECT_EQ(Played("Sfx/wrong"), 1);
   EXPECT_EQ(SignsUnder(quiz->object()), 1) << "a wrong item on the animal leaves the sign";
+  auto pose = [](const auto& who) {
+    const auto* a = who.get() ? who.get()->curAnim() : nullptr;
+    return a ? a->animName : std::string();
+  };
+  EXPECT_EQ(pose(quiz->tovik), "sad") << "the friends look sorry for a moment";
+  EXPECT_EQ(pose(quiz->brell), "sad");
   h.stepSeconds(1.5f);
   ASSERT_EQ(SignsUnder(quiz->object()), 0);
+  EXPECT_EQ(pose(quiz->tovik), "jump_in") << "then hop back up";
+  EXPECT_EQ(pose(quiz->brell), "jump_in");
 
   const plat::Vec3 from = item(2)->object().position();
   Drag(from, {7.5f, 3.5f, 0});
@@ -205,6 +275,9 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   EXPECT_FALSE(quiz->IsWon());
   h.stepSeconds(1.5f);
 
+  plat::Sprite* shelf = quiz->shelf.get();
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_GT(shelf->color.a, 0.99f);
   Drag(item(0)->object().position(), animal);
   EXPECT_TRUE(quiz->IsWon());
   EXPECT_EQ(Played("guess_correct"), 1);
@@ -216,6 +289,7 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   plat::SceneObject* card = quiz->animalAnswer.get();
   h.stepSeconds(won + GuessWho_Animal::ANSWER_TIME - 0.1f - Now());
   EXPECT_FALSE(card->activeSelf());
+  EXPECT_LT(shelf->color.a, 0.01f) << "the empty shelf has gone with the items";
   h.stepSeconds(0.2f);
   EXPECT_TRUE(card->activeSelf());
   EXPECT_FALSE(quiz->mainAnimal->object().activeSelf());
@@ -230,6 +304,32 @@ TEST_F(GuessWhoSceneTest, WrongDropsCostNothingAndTheRightItemRevealsTheAnimal) 
   EXPECT_TRUE(quiz->IsComplete());
   ASSERT_NE(Jigsaw(), nullptr);
   EXPECT_EQ(Jigsaw()->object().name(), quiz->object().name() + "Jigsaw") << "the same animal's jigsaw follows";
+}
+
+// In the puzzle the hand carries a waiting piece to its place, then the next.
+TEST_F(GuessWhoSceneTest, AStillChildIsShownAPieceCarriedToItsPlace) {
+  WinQuiz();
+  GuessWho_Jigsaw* turn = Jigsaw();
+  ASSERT_NE(turn, nullptr);
+  ASSERT_NE(turn->idleHand.get(), nullptr);
+  plat::SceneObject* hand = turn->idleHand->hand.get();
+  JigsawPuzzle* puzzle = turn->jigsaw->Puzzle();
+  auto distance = [](plat::Vec3 a, plat::Vec2 b) { return (a.xy() - b).length(); };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(h.stepUntil([&] { return hand->activeInHierarchy(); }, 30 * 10));
+    JigsawPiece* piece = puzzle->curPieces.front().get();
+    const plat::Vec2 place = puzzle->GetPieceCenterPosition(piece->pieceIndex);
+    EXPECT_LT(distance(hand->position(), piece->object().position().xy()), 2.5f) << "round " << round;
+    float nearest = 1e9f;
+    for (int f = 0; f < 40; ++f) {
+      h.stepFrames(1);
+      nearest = std::min(nearest, distance(hand->position(), place));
+    }
+    EXPECT_LT(nearest, 2.5f) << "carried to its place, round " << round;
+    Drag(piece->object().position(), {place.x, place.y, 0});
+    ASSERT_TRUE(piece->isSuccess);
+    EXPECT_FALSE(hand->activeInHierarchy()) << "a press hides it";
+  }
 }
 
 TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
@@ -272,13 +372,21 @@ TEST_F(GuessWhoSceneTest, TheLastPieceSoundsTheCompletionBeforeItsOwnPraise) {
            last.begin();
   };
   EXPECT_LT(at("complete_tovik"), at("guess_snap"));
-  EXPECT_LT(at("complete_brell"), at("guess_snap"));
+  EXPECT_EQ(at("complete_brell"), static_cast<long>(last.size())) << "Brell waits for Tovik to finish";
   EXPECT_LT(at("guess_correct"), at("guess_snap"));
   EXPECT_LT(at("guess_snap"), static_cast<long>(last.size()));
   EXPECT_EQ(Played("guess_snap"), pieces);
 
   h.stepSeconds(GuessWho_Jigsaw::COMPLETE_DELAY - 0.5f);
   EXPECT_FALSE(turn->IsComplete());
+  const plat::PlayRecord* tovik = nullptr;
+  const plat::PlayRecord* brell = nullptr;
+  for (const plat::PlayRecord& r : audio.plays()) {
+    if (r.clip.find("complete_tovik") != std::string::npos) tovik = &r;
+    if (r.clip.find("complete_brell") != std::string::npos) brell = &r;
+  }
+  ASSERT_TRUE(tovik && brell) << "both friends praise the finished puzzle";
+  EXPECT_GE(brell->startTime, tovik->stopTime) << "one after the other, not over each other";
   h.stepSeconds(0.5f);
   EXPECT_TRUE(turn->IsComplete());
   ASSERT_NE(Quiz(), nullptr) << "the next animal's quiz";
@@ -380,6 +488,65 @@ TEST_F(GuessWhoEndTest, TheEndingCompletesAtItsTimeWhateverTheChildDoes) {
   EXPECT_TRUE(end->IsComplete());
   h.stepSeconds(2.0f);
   EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// At the easiest assist level the scene's own mapping lets a child who
+// cannot drag play by taps: a tap takes an item up, a tap where it goes puts
+// it there, for the quiz and the jigsaw alike.
+class GuessWhoEasiestTest : public GuessWhoSceneTest {
+ protected:
+  void SetUp() override {
+    Nuvra::Module::Core::ParentSettings::RunOverrides o;
+    o.assist = Nuvra::Module::Core::EAssistLevel::Easiest;
+    Nuvra::Module::Core::ParentSettings::SetRunOverrides(o);
+    GuessWhoSceneTest::SetUp();
+  }
+  void TearDown() override { Nuvra::Module::Core::ParentSettings::ResetForTests(); }
+};
+
+TEST_F(GuessWhoEasiestTest, TapsAloneTakeTheItemToTheAnimalAndEveryPieceToItsPlace) {
+  EXPECT_TRUE(h.log().contains("assist easiest: ")) << "the scene maps the level onto its own numbers";
+  GuessWho_Animal* quiz = Quiz();
+  DragGame_OneTarget& drag = *quiz->dragGame;
+  h.stepSeconds(GuessWho_Animal::QUIZ_START_TIME + 0.2f);
+  const plat::Vec3 animal = Middle(quiz->mainAnimalInput->object());
+  auto item = [&](int i) { return drag.curDraggableItems[static_cast<std::size_t>(i)].get(); };
+
+  Tap(item(1)->object().position());
+  Tap(animal);
+  EXPECT_EQ(Played("Sfx/wrong"), 1) << "a wrong item tapped onto the animal";
+  h.stepSeconds(1.5f);
+
+  const plat::Vec3 rightAt = item(0)->object().position();
+  Tap(rightAt);
+  h.stepSeconds(0.5f);
+  EXPECT_FALSE(quiz->IsWon());
+  EXPECT_NEAR(item(0)->object().position().x, rightAt.x, 0.5f) << "taken up, it waits where it was";
+  Tap(animal);
+  EXPECT_TRUE(quiz->IsWon());
+  h.stepSeconds(GuessWho_Animal::COMPLETE_TIME + 0.1f);
+
+  GuessWho_Jigsaw* turn = Jigsaw();
+  ASSERT_NE(turn, nullptr);
+  h.stepFrames(2);
+  JigsawPuzzle* puzzle = turn->jigsaw->Puzzle();
+  ASSERT_FALSE(puzzle->curPieces.empty());
+  for (int guard = 0; !puzzle->curPieces.empty() && guard < 50; ++guard) {
+    JigsawPiece* piece = puzzle->curPieces.front().get();
+    const plat::Vec2 to = puzzle->GetPieceCenterPosition(piece->pieceIndex);
+    Tap(piece->object().position());
+    h.stepSeconds(0.3f);
+    Tap({to.x, to.y, 0});
+    ASSERT_TRUE(piece->isSuccess) << piece->pieceIndex;
+    h.stepSeconds(0.3f);
+  }
+  EXPECT_TRUE(puzzle->curPieces.empty());
+  h.stepSeconds(GuessWho_Jigsaw::COMPLETE_DELAY + 1);
+  EXPECT_TRUE(turn->IsComplete());
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST_F(FindTest, EachFindFillsAFifthTheFifthWinsAndTheStageEndsFiveSecondsLater)
     h.stepSeconds(0.4f);
     EXPECT_NEAR(find->slider->Value(), 0.2f * static_cast<float>(i + 1), 1e-4f) << "find " << i + 1;
     EXPECT_EQ(find->appearCount, static_cast<int>(i + 1));
-    if (i + 1 < all.size()) EXPECT_FALSE(find->IsComplete());
+    if (i + 1 < all.size()) {
+      EXPECT_FALSE(find->IsComplete());
+    }
   }
   const float won = Now() - 0.4f;
   EXPECT_EQ(Played("panda_howl"), 0);
@@ -122,7 +124,7 @@ TEST_F(FindTest, EachFindFillsAFifthTheFifthWinsAndTheStageEndsFiveSecondsLater)
   h.stepSeconds(won + 3.1f - Now());
   EXPECT_EQ(AnimOf(sleeper), "wake_up");
   EXPECT_EQ(Played("surprise_tovik"), 1);
-  EXPECT_EQ(Played("surprise_brell"), 1);
+  EXPECT_EQ(Played("surprise_brell"), 0) << "Brell waits for Tovik to finish";
   const int snores = Played("panda_snore");
   EXPECT_GE(snores, 1);
 
@@ -131,6 +133,17 @@ TEST_F(FindTest, EachFindFillsAFifthTheFifthWinsAndTheStageEndsFiveSecondsLater)
   EXPECT_EQ(Played("panda_snore"), snores) << "the snoring stopped with the wake-up";
   h.stepSeconds(0.2f);
   EXPECT_TRUE(find->IsComplete());
+
+  // Brell's line follows Tovik's, whenever his ends.
+  for (int frame = 0; frame < 600 && Played("surprise_brell") == 0; ++frame) h.stepFrames(1);
+  const plat::PlayRecord* tovik = nullptr;
+  const plat::PlayRecord* brell = nullptr;
+  for (const plat::PlayRecord& r : audio.plays()) {
+    if (r.clip.find("surprise_tovik") != std::string::npos) tovik = &r;
+    if (r.clip.find("surprise_brell") != std::string::npos) brell = &r;
+  }
+  ASSERT_TRUE(tovik && brell);
+  EXPECT_GE(brell->startTime, tovik->stopTime);
 }
 
 TEST_F(FindTest, UntouchedPandasTakeTurnsPeekingAndGoBackWhileOskitSnores) {

@@ -14,6 +14,8 @@ TEST_P(VuravuHouseAutoplayTest, TheGameIsPlayedToTheEndAndBackToTheLobby) {
   if (!testkit::AppBinaryBuilt()) GTEST_SKIP() << "the app binary is not built";
   const testkit::AppRun run = testkit::Autoplay("Bramblecove_VuravuHouse", GetParam());
   EXPECT_TRUE(testkit::PlayedThrough(run, "Bramblecove_VuravuHouse"));
+  // Heard as a parent would: nothing clipped, the friends talking in turn.
+  EXPECT_TRUE(testkit::MixIsClean(run));
   EXPECT_EQ(testkit::ErrorLines(run.out, "VuravuHouse"), std::vector<std::string>{}) << "none of the game's pictures, clips or sounds is missing";
 }
 

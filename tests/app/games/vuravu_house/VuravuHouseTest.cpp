@@ -12,6 +12,8 @@
 #include "app/games/vuravu_house/VuravuTutorial.h"
 #include "app/input/DragItem.h"
 #include "app/input/UserInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Sprite.h"
 #include "tests/testkit/app/GameSceneTest.h"
 
@@ -128,7 +130,8 @@ TEST_F(VuravuHouseTest, EachStepTakesTwoDeliveriesHalfSeeThroughThenSolid) {
 
   Deliver(Type::Wood);
   EXPECT_TRUE(Find("House/Parts/Walls").activeSelf());
-  ExpectPartAlpha("House/Parts/Walls", 0.5f);  // both the wall and the roof under it
+  ExpectPartAlpha("House/Parts/Walls", 0.5f);
+  EXPECT_FALSE(Find("House/Parts/Bricks").activeSelf()) << "the roof and the bricks come later: a piece at a time";
   EXPECT_EQ(house->MakeStep(), 0);
   EXPECT_FALSE(DragItemShown());
   EXPECT_EQ(Bubble(), "Bubble_Wood");  // same step: the bubble stays
@@ -205,6 +208,58 @@ TEST_F(VuravuHouseTest, AfterTheLastToolBeforeAMaterialNothingIsAskedOrTakenForA
   Deliver(Type::Brick);
   EXPECT_TRUE(Find("House/Parts/Bricks").activeSelf());
   ExpectPartAlpha("House/Parts/Bricks", 0.5f);
+}
+
+// Walkers share the ground: none ever stands in another where the widest
+// screen shows them (off stage they wait their turn), not even while the one
+// ahead is held by the tutorial (the finger kept down on it) or stopped by taps.
+TEST_F(VuravuHouseTest, WalkersNeverOverlapAndQueueBehindOneThatIsHeld) {
+  Start();
+  auto onStage = [](const plat::SceneObject& c) { return std::fabs(c.position().x) < 11.7f; };
+  auto overlapping = [&]() -> std::string {
+    for (std::size_t i = 0; i < house->characters.size(); ++i)
+      for (std::size_t j = i + 1; j < house->characters.size(); ++j) {
+        if (!onStage(*house->characters[i].get()) || !onStage(*house->characters[j].get())) continue;
+        const plat::Rect2 a = house->characters[i].get()->get<plat::Collider>()->bounds();
+        const plat::Rect2 b = house->characters[j].get()->get<plat::Collider>()->bounds();
+        if (a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+          return house->characters[i].get()->name() + " and " + house->characters[j].get()->name();
+      }
+    return "";
+  };
+  auto watch = [&](float seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 30); ++f) {
+      h.stepFrames(1);
+      const std::string both = overlapping();
+      ASSERT_EQ(both, "") << "at frame " << f;
+    }
+  };
+  watch(12);  // every walker set off
+  plat::SceneObject& held = Carrier(Type::Wood);
+  WaitInView({Type::Wood});
+  Press(held);  // the tutorial's helper: held while the finger is down
+  const float heldAt = held.position().x;
+  watch(10);
+  EXPECT_FLOAT_EQ(held.position().x, heldAt);
+  plat::SceneObject* next = nullptr;  // the nearest walker behind it
+  for (auto& c : house->characters)
+    if (c.get() != &held && onStage(*c.get()) && c.get()->position().x < heldAt &&
+        (!next || c.get()->position().x > next->position().x))
+      next = c.get();
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(house->IsWaitingBehind(*next));
+  const float queuedAt = next->position().x;
+  Release();  // dropped on the grass: the helper walks on, and the queue with it
+  watch(3);
+  EXPECT_GT(held.position().x, heldAt);
+  EXPECT_GT(next->position().x, queuedAt);
+  for (int tap = 0; tap < 6; ++tap) {  // taps stop one again and again
+    WaitInView({Type::Hammer});
+    Press(Carrier(Type::Hammer));
+    Release();
+    watch(0.4f);
+  }
+  watch(6);
 }
 
 // No release follows a press while loads cannot be dropped, so the tutorial

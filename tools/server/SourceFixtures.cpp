@@ -1,0 +1,7 @@
+// Linked into the tests and the standalone server only: they read the
+// scenarios from the source tree, which the installed app never sees.
+#include "tools/server/StandinServer.h"
+
+namespace {
+const bool kFixturesSet = (standin::setDefaultFixturesDir(BRAMBLE_STANDIN_FIXTURES), true);
+}  // namespace
