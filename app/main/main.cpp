@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
@@ -450,6 +453,11 @@ int run(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // One heap for every thread: pictures decoded on the decoding threads are
+  // freed on the main one, and per-thread heaps would keep those pages.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   // Desktops match the window to its launcher entry (and icon) by these.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "com.nuvra.bramblecove", 0);
   setenv("SDL_VIDEO_X11_WMCLASS", "bramblecove", 0);

@@ -17,9 +17,8 @@ namespace plat {
 namespace {
 std::atomic<std::uint64_t> nextPictureId{1};
 bool decodeAheadOn = true;
-constexpr int kMaxSide = 8192;
-constexpr std::int64_t kMaxPixels = 4096LL * 4096;
 }
+
 
 Picture::Picture() : id_(nextPictureId++) {}
 
@@ -44,6 +43,7 @@ void Picture::ensurePixels() const {
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
   std::string error;
+  if (job_ && job_->dropped) job_.reset();
   if (job_) {
     PictureDecoder::instance().finish(*job_);
     w = job_->width;
@@ -76,13 +76,13 @@ void Picture::ensurePixels() const {
 }
 
 void Picture::decodeAhead() const {
-  if (hasPixels_ || job_ || heldByTexture_ || !decodeAheadOn || source_.empty()) return;
+  if (hasPixels_ || (job_ && !job_->dropped) || heldByTexture_ || !decodeAheadOn || source_.empty()) return;
   job_ = PictureDecoder::instance().submit(source_, name_);
 }
 
 bool Picture::releasePixels() const {
   if (!hasPixels_ || keepPixels_ || source_.empty()) return false;
-  rgba_ = {};
+  std::vector<std::uint8_t>().swap(rgba_);  // frees the buffer; assigning {} would keep its capacity
   hasPixels_ = false;
   heldByTexture_ = true;
   return true;
@@ -94,7 +94,7 @@ std::shared_ptr<Picture> Picture::fromFile(const std::filesystem::path& path, st
     std::string why = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
     throw std::runtime_error("not a valid picture (" + why + "): " + path.string());
   }
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxPixels)
+  if (w <= 0 || h <= 0 || w > PictureDecoder::kMaxSide || h > PictureDecoder::kMaxSide || static_cast<std::int64_t>(w) * h > PictureDecoder::kMaxPixels)
     throw std::runtime_error("picture too large (" + std::to_string(w) + " x " + std::to_string(h) + "): " + path.string());
   auto pic = std::make_shared<Picture>();
   pic->width_ = w;
@@ -132,7 +132,7 @@ std::shared_ptr<Picture> Picture::fromBytes(std::string_view bytes, std::string 
   // Refuse oversized pictures before decoding: a small download must not
   // become gigabytes of pixels.
   if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n) &&
-      (w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxPixels))
+      (w > PictureDecoder::kMaxSide || h > PictureDecoder::kMaxSide || static_cast<std::int64_t>(w) * h > PictureDecoder::kMaxPixels))
     throw std::runtime_error("picture too large (" + std::to_string(w) + " x " + std::to_string(h) + ")" +
                              (nameForErrors.empty() ? "" : ": " + nameForErrors));
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),

@@ -84,6 +84,8 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // A render surface let go of the texture it made from these pixels.
   void textureDropped() const { heldByTexture_ = false; }
   bool fromFileSource() const { return !source_.empty(); }
+  // Its pixels went to a texture and were let go (it has been drawn).
+  bool heldByTexture() const { return heldByTexture_; }
   static void setDecodeAhead(bool on);
 
   // Unique for the life of the process; never reused.

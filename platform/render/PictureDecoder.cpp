@@ -12,9 +12,6 @@
 namespace plat {
 
 namespace {
-constexpr int kMaxSide = 8192;
-constexpr std::int64_t kMaxPixels = 4096LL * 4096;
-
 int defaultThreads() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   return 0;
@@ -62,6 +59,7 @@ std::shared_ptr<PictureDecoder::Job> PictureDecoder::submit(std::filesystem::pat
     queue_.push_back(job);
   }
   wake_.notify_one();
+  issued_.push_back(Issued{job, 0});
   return job;
 }
 
@@ -122,6 +120,20 @@ void PictureDecoder::pump(double budgetMs) {
     }
     if (claim(*job)) execute(*job);
   }
+}
+
+void PictureDecoder::endFrame(std::uint64_t keepFrames) {
+  ++frame_;
+  std::erase_if(issued_, [&](Issued& i) {
+    std::shared_ptr<Job> job = i.job.lock();
+    if (!job) return true;  // taken, or its picture is gone
+    if (job->state != Job::State::Done) return false;
+    if (i.doneSeen == 0) i.doneSeen = frame_;
+    if (frame_ - i.doneSeen < keepFrames) return false;
+    std::vector<std::uint8_t>().swap(job->rgba);
+    job->dropped = true;
+    return true;
+  });
 }
 
 std::size_t PictureDecoder::queued() const {

@@ -23,6 +23,8 @@ struct PictureDecodeJob {
   enum class State { Queued, Running, Done };
   std::atomic<State> state{State::Queued};
   std::atomic<bool> cancelled{false};
+  // Main thread: the result waited too long and was let go; decode again.
+  bool dropped = false;
   std::mutex mutex;
   std::condition_variable doneCv;
 };
@@ -36,6 +38,9 @@ struct PictureDecodeJob {
 class PictureDecoder {
  public:
   using Job = PictureDecodeJob;
+  // Larger pictures are refused before they are decoded.
+  static constexpr int kMaxSide = 8192;
+  static constexpr std::int64_t kMaxPixels = 4096LL * 4096;
 
   static PictureDecoder& instance();
 
@@ -49,6 +54,10 @@ class PictureDecoder {
   void finish(Job& job);
   // Decodes queued jobs on this thread for up to budgetMs (no-op with workers).
   void pump(double budgetMs);
+  // Main thread, once a frame: results decoded ahead that nobody took within
+  // keepFrames frames are let go (a clip stopped or hid before showing them).
+  void endFrame(std::uint64_t keepFrames = kKeepResultFrames);
+  static constexpr std::uint64_t kKeepResultFrames = 60;
   std::size_t queued() const;
 
   // Reads and decodes one file (any thread). Throws std::runtime_error.
@@ -66,6 +75,12 @@ class PictureDecoder {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Job>> queue_;
+  struct Issued {
+    std::weak_ptr<Job> job;
+    std::uint64_t doneSeen = 0;  // frame its result was first seen ready
+  };
+  std::vector<Issued> issued_;  // main thread
+  std::uint64_t frame_ = 0;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -22,6 +24,16 @@ void RenderSurface::releaseTextures() {
   for (auto& [id, e] : textures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   textures_.clear();
+  textureBytes_ = 0;
+}
+
+std::unordered_map<std::uint64_t, RenderSurface::TextureEntry>::iterator RenderSurface::drop(
+    std::unordered_map<std::uint64_t, TextureEntry>::iterator it) {
+  if (it->second.texture) {
+    SDL_DestroyTexture(it->second.texture);
+    textureBytes_ -= it->second.bytes();
+  }
+  return textures_.erase(it);
 }
 
 Vec2 RenderSurface::outputSize() const {
@@ -42,6 +54,7 @@ SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
   e.lastUsed = frame_;
   if (e.texture && (e.width != picture.width() || e.height != picture.height())) {
     SDL_DestroyTexture(e.texture);
+    textureBytes_ -= e.bytes();
     e.texture = nullptr;
   }
   if (!e.texture) {
@@ -57,6 +70,7 @@ SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     e.width = picture.width();
     e.height = picture.height();
+    textureBytes_ += e.bytes();
   }
   SDL_UpdateTexture(e.texture, nullptr, picture.pixels().data(), picture.width() * 4);
   e.version = picture.version();
@@ -71,25 +85,42 @@ bool RenderSurface::hasTexture(const Picture& picture) const {
   return it != textures_.end() && it->second.texture && it->second.version == picture.version();
 }
 
-void RenderSurface::purgeTextures(std::uint64_t idleFrames) {
+std::size_t RenderSurface::purgeTextures(std::uint64_t idleFrames) {
+  const std::size_t before = textureBytes_;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    bool drop = it->second.picture.expired();
-    if (!drop && idleFrames > 0 && frame_ - it->second.lastUsed > idleFrames) {
+    bool gone = it->second.picture.expired();
+    if (!gone && idleFrames > 0 && frame_ - it->second.lastUsed > idleFrames) {
       // Not drawn for a while (a stage left behind, an ending that played):
       // the file can give the pixels back if the picture shows again.
       auto pic = it->second.picture.lock();
       if (pic && pic->fromFileSource() && !pic->hasPixels()) {
         pic->textureDropped();
-        drop = true;
+        gone = true;
       }
     }
-    if (drop) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
+    it = gone ? drop(it) : std::next(it);
   }
+  return before - textureBytes_;
+}
+
+std::size_t RenderSurface::trimTextures(std::size_t budgetBytes) {
+  if (textureBytes_ <= budgetBytes) return 0;
+  const std::size_t before = textureBytes_;
+  trimScratch_.clear();
+  for (const auto& [id, e] : textures_) {
+    if (e.lastUsed == frame_) continue;
+    auto pic = e.picture.lock();
+    // Only what the file gives back; a picture made in memory has no other copy.
+    if (pic && pic->fromFileSource() && !pic->hasPixels()) trimScratch_.emplace_back(e.lastUsed, id);
+  }
+  std::sort(trimScratch_.begin(), trimScratch_.end());
+  for (const auto& [lastUsed, id] : trimScratch_) {
+    if (textureBytes_ <= budgetBytes) break;
+    auto it = textures_.find(id);
+    if (auto pic = it->second.picture.lock()) pic->textureDropped();
+    drop(it);
+  }
+  return before - textureBytes_;
 }
 
 bool RenderSurface::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {

@@ -193,12 +193,15 @@ void RenderSystem::render() {
   if (!drawing_ || !surface_ || !surface_->renderer()) return;
   // Without decoding threads, pictures asked for ahead decode a few at a time here.
   PictureDecoder::instance().pump(kDecodeBudgetMs);
+  PictureDecoder::instance().endFrame();
   if (sceneUnloaded_) {
     // The old scene's pictures are gone by now: their textures go too, and
     // the heap gives the freed pages back.
     sceneUnloaded_ = false;
     surface_->purgeTextures();
     trimHeap();
+    freedSinceTrim_ = 0;
+    lastTrimFrame_ = world_.time.frameCount;
   }
   if (skipUnchanged) {
     // A frame that would draw exactly what the last one drew is not drawn
@@ -243,12 +246,6 @@ void RenderSystem::render() {
     if (skipped_) return;
   }
   surface_->beginFrame();
-  // Pictures drawn for the first time this frame decode side by side on the
-  // decoding threads while the ones before them are drawn.
-  for (const auto& e : list_.entries()) {
-    const Picture* p = e.item.picture;
-    if (p && !p->hasPixels()) p->decodeAhead();
-  }
   SDL_Renderer* r = surface_->renderer();
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetViewport(r, nullptr);
@@ -281,28 +278,46 @@ void RenderSystem::render() {
     SDL_RenderSetClipRect(r, nullptr);
   }
   drawItems(screenOrder_, DrawSpace::Screen, nullptr);
-  if (world_.time.frameCount % 120 == 0) surface_->purgeTextures(kTextureIdleFrames);
+  if (world_.time.frameCount % 120 == 0) freedSinceTrim_ += surface_->purgeTextures(kTextureIdleFrames);
+  freedSinceTrim_ += surface_->trimTextures(textureBudgetBytes);
+  // Pictures come and go while a stage plays (clips): the allocator would
+  // keep the pages they leave.
+  if (freedSinceTrim_ >= kTrimAfterBytes && world_.time.frameCount - lastTrimFrame_ >= kTrimEveryFrames) {
+    freedSinceTrim_ = 0;
+    lastTrimFrame_ = world_.time.frameCount;
+    trimHeap();
+  }
+
 }
 
 void RenderSystem::drawItems(const std::vector<std::uint32_t>& order, DrawSpace space, const Camera* cam) {
   const auto& entries = list_.entries();
   Vec2 out = outputSize();
   Rect vp = cam ? cam->pixelRect(out) : Rect{0, 0, out.x, out.y};
+  auto culled = [cam](const DrawItem& item) {
+    const int bit = item.objectLayer;
+    return cam && bit >= 0 && bit < 32 && !(cam->cullingMask & (1u << bit));
+  };
+  // Pictures shown for the first time decode side by side on the decoding
+  // threads while the ones before them are drawn. Only what leaves a mark:
+  // a hidden or off-screen picture decoded ahead would sit in memory undrawn.
   for (std::uint32_t i : order) {
     const DrawItem& item = entries[i].item;
-    if (cam) {
-      int bit = item.objectLayer;
-      if (bit >= 0 && bit < 32 && !(cam->cullingMask & (1u << bit))) continue;
-    }
-    drawOne(item, cam, vp);
+    const Picture* p = item.picture;
+    Affine2 view, f;
+    if (p && !p->hasPixels() && !culled(item) && shows(item, cam, vp, view, f)) p->decodeAhead();
+  }
+  for (std::uint32_t i : order) {
+    const DrawItem& item = entries[i].item;
+    if (!culled(item)) drawOne(item, cam, vp);
   }
 }
 
-void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
-  SDL_Renderer* r = surface_->renderer();
+bool RenderSystem::shows(const DrawItem& item, const Camera* cam, Rect pr, Affine2& view, Affine2& f) const {
+  // Fully transparent (faded-out sprites are common): nothing to draw, nothing to decode.
+  if (channel(item.color.a) == 0 && (item.blend == BlendMode::Alpha || item.blend == BlendMode::Additive)) return false;
   float outH = outputSize().y;
   // Output mapping (to SDL pixels, y down).
-  Affine2 view;
   if (cam) {
     Vec2 c = cam->object().position().xy();
     Vec2 h = cam->halfExtents();
@@ -312,23 +327,29 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   } else {
     view = Affine2{1, 0, 0, -1, 0, outH};
   }
-  Affine2 f = view * item.transform;
+  f = view * item.transform;
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
   float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
-
   // Quads wholly outside the viewport cost nothing.
-  {
-    Vec2 c0 = f.apply({x0, y0}), c1 = f.apply({x1, y0}), c2 = f.apply({x0, y1}), c3 = f.apply({x1, y1});
-    float minX = std::min(std::min(c0.x, c1.x), std::min(c2.x, c3.x)), maxX = std::max(std::max(c0.x, c1.x), std::max(c2.x, c3.x));
-    float minY = std::min(std::min(c0.y, c1.y), std::min(c2.y, c3.y)), maxY = std::max(std::max(c0.y, c1.y), std::max(c2.y, c3.y));
-    float vTop = outH - pr.y - pr.h;
-    if (maxX < pr.x || minX > pr.x + pr.w || maxY < vTop || minY > vTop + pr.h) return;
-  }
+  Vec2 c0 = f.apply({x0, y0}), c1 = f.apply({x1, y0}), c2 = f.apply({x0, y1}), c3 = f.apply({x1, y1});
+  float minX = std::min(std::min(c0.x, c1.x), std::min(c2.x, c3.x)), maxX = std::max(std::max(c0.x, c1.x), std::max(c2.x, c3.x));
+  float minY = std::min(std::min(c0.y, c1.y), std::min(c2.y, c3.y)), maxY = std::max(std::max(c0.y, c1.y), std::max(c2.y, c3.y));
+  float vTop = outH - pr.y - pr.h;
+  return !(maxX < pr.x || minX > pr.x + pr.w || maxY < vTop || minY > vTop + pr.h);
+}
+
+void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
+  Affine2 view, f;
+  if (!shows(item, cam, pr, view, f)) return;
+  SDL_Renderer* r = surface_->renderer();
+  float outH = outputSize().y;
+  float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
+  float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
   SDL_Rect clipRect;
   bool clipped = false;
   if (item.clipped) {
-    Vec2 a = (cam ? view : Affine2{1, 0, 0, -1, 0, outH}).apply({item.clip.x, item.clip.y});
-    Vec2 b = (cam ? view : Affine2{1, 0, 0, -1, 0, outH}).apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
+    Vec2 a = view.apply({item.clip.x, item.clip.y});
+    Vec2 b = view.apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
     SDL_Rect c{floorToInt(std::min(a.x, b.x)), floorToInt(std::min(a.y, b.y)),
                ceilToInt(std::fabs(b.x - a.x)), ceilToInt(std::fabs(b.y - a.y))};
     SDL_Rect v{roundToInt(pr.x), roundToInt(outH - pr.y - pr.h),
@@ -344,9 +365,7 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   float lenX = colX.length(), lenY = colY.length();
   bool orthogonal = lenX > 1e-6f && lenY > 1e-6f && std::fabs(colX.dot(colY)) <= 1e-3f * lenX * lenY;
 
-  if (col.a == 0 && (item.blend == BlendMode::Alpha || item.blend == BlendMode::Additive)) {
-    // fully transparent: nothing to draw (faded-out sprites are common)
-  } else if (tex && orthogonal) {
+  if (tex && orthogonal) {
     SDL_Rect src{0, 0, item.picture->width(), item.picture->height()};
     if (!item.source.empty()) src = SDL_Rect{item.source.x, item.source.y, item.source.w, item.source.h};
     float angle = std::atan2(colX.y, colX.x);

@@ -533,6 +533,83 @@ TEST_F(PictureFilesTest, DrawnFilePictureIsHeldOnceAndReadsBackFromItsFile) {
   EXPECT_TRUE(colourIs(at({1, 0}), kBlue));
 }
 
+namespace {
+void writeSolidPng(const std::filesystem::path& path, int side, Color c) {
+  auto pic = solid(side, side, c);
+  ASSERT_TRUE(stbi_write_png(path.string().c_str(), side, side, 4, pic->pixels().data(), side * 4));
+}
+}  // namespace
+
+TEST_F(PictureFilesTest, TexturesPastTheBudgetGoLeastRecentlyDrawnFirstAndComeBackFromTheirFiles) {
+  // Four 1 x 1 unit pictures side by side; the budget holds two of them.
+  const Color colours[4] = {kRed, kGreen, kBlue, Color{1, 1, 0, 1}};
+  Sprite* s[4];
+  for (int i = 0; i < 4; ++i) {
+    writeSolidPng(dir / ("Art/c" + std::to_string(i) + ".png"), 100, colours[i]);
+    s[i] = sprite("s", {}, {-6.0f + 4.0f * i, 0, 0});
+    s[i]->setPicture("Art/c" + std::to_string(i));
+    s[i]->object().setActive(false);
+  }
+  rs.textureBudgetBytes = 2 * 100 * 100 * 4;
+  for (int i = 0; i < 4; ++i) {
+    s[i]->object().setActive(true);
+    h.stepFrames(1);
+    s[i]->object().setActive(false);
+  }
+  EXPECT_LE(surface.textureBytes(), rs.textureBudgetBytes);
+  EXPECT_FALSE(surface.hasTexture(*s[0]->picture()));  // the oldest went first
+  EXPECT_TRUE(surface.hasTexture(*s[3]->picture()));
+
+  // A frame that shows more than the budget still shows all of it.
+  for (Sprite* x : s) x->object().setActive(true);
+  h.stepFrames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(colourIs(at({-6.0f + 4.0f * i, 0}), colours[i])) << i;
+  for (Sprite* x : s) x->object().setActive(false);
+  s[0]->object().setActive(true);
+  h.stepFrames(1);
+  EXPECT_LE(surface.textureBytes(), rs.textureBudgetBytes);
+  EXPECT_TRUE(colourIs(at({-6, 0}), kRed));
+}
+
+TEST_F(PictureFilesTest, PicturesThatLeaveNoMarkAreNotDecoded) {
+  writeSolidPng(dir / "Art/unseen.png", 100, kRed);
+  struct Case {
+    const char* what;
+    Vec3 position;
+    float alpha;
+  } cases[] = {{"fully transparent", {0, 0, 0}, 0.0f}, {"outside the view", {40, 0, 0}, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sprite* x = sprite("s", {}, c.position);
+    x->setPicture("Art/unseen");
+    x->color.a = c.alpha;
+    h.stepFrames(3);
+    EXPECT_FALSE(x->picture()->hasPixels());
+    EXPECT_FALSE(surface.hasTexture(*x->picture()));
+    world().destroyImmediate(&x->object());
+  }
+}
+
+TEST_F(PictureFilesTest, ADecodeAheadNobodyDrawsIsLetGoAndThePictureStillDraws) {
+  PictureDecoder& d = PictureDecoder::instance();
+  const int before = d.threads();
+  d.setThreads(0);
+  writeSolidPng(dir / "Art/ahead.png", 100, kBlue);
+  auto pic = Resources::load<Picture>("Art/ahead");
+  pic->decodeAhead();
+  d.pump(1e6);
+  d.endFrame(1);
+  d.endFrame(1);  // the result waited its frame: let go
+  pic->decodeAhead();
+  EXPECT_EQ(d.queued(), 1u);  // asked for again
+  d.pump(1e6);
+  d.setThreads(before);
+  Sprite* x = sprite("s", pic);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({0, 0}), kBlue));
+  EXPECT_TRUE(colourIs(x->picture()->pixel(50, 50), kBlue));
+}
+
 TEST_F(PictureFilesTest, PictureThatBreaksAfterItsSizeWasReadDrawsMagentaAtThatSize) {
   auto src = solid(40, 20, kGreen);
   ASSERT_TRUE(stbi_write_png((dir / "Art/cut.png").string().c_str(), 40, 20, 4, src->pixels().data(), 40 * 4));
