@@ -57,7 +57,7 @@ class PictureDecoder {
   // Main thread, once a frame: results decoded ahead that nobody took within
   // keepFrames frames are let go (a clip stopped or hid before showing them).
   void endFrame(std::uint64_t keepFrames = kKeepResultFrames);
-  static constexpr std::uint64_t kKeepResultFrames = 60;
+  static constexpr std::uint64_t kKeepResultFrames = 15;
   std::size_t queued() const;
 
   // Reads and decodes one file (any thread). Throws std::runtime_error.

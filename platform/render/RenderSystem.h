@@ -66,7 +66,7 @@ class RenderSystem : public WorldSystem {
   // Textures of file pictures beyond this many bytes are let go, least
   // recently drawn first (what a frame draws always stays): a software
   // renderer keeps them in memory, and the files give their pixels back.
-  std::size_t textureBudgetBytes = std::size_t{48} << 20;
+  std::size_t textureBudgetBytes = std::size_t{32} << 20;
   // Returns freed heap pages to the system (scene changes).
   static void trimHeap();
 
