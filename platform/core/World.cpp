@@ -314,8 +314,9 @@ void World::releaseObjectTree(SceneObject& obj, bool detach) {
   obj.destroying_ = true;
   if (!obj.children_.empty()) {
     std::vector<ObjectId> kids = obj.children_;
+    // A child a hook moved elsewhere leaves its new list itself.
     for (ObjectId kid : kids)
-      if (SceneObject* k = get(kid)) releaseObjectTree(*k, false);
+      if (SceneObject* k = get(kid)) releaseObjectTree(*k, k->parent_ != self);
     if (!get(self)) return;
     std::erase_if(obj.children_, [this](ObjectId id) { return get(id) == nullptr; });
   }
