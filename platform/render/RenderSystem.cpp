@@ -330,9 +330,10 @@ bool RenderSystem::shows(const DrawItem& item, const Camera* cam, Rect pr, Affin
   f = view * item.transform;
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
   float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
+  // A cropped picture's quad is its kept part's; one with nothing kept draws nothing.
   TextureQuad tq;
   if (item.picture) {
-    if (!textureQuad(item, tq)) return;
+    if (!textureQuad(item, tq)) return false;
     x0 = tq.x0, y0 = tq.y0, x1 = tq.x1, y1 = tq.y1;
   }
 
@@ -351,6 +352,8 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   float outH = outputSize().y;
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
   float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
+  TextureQuad tq;
+  if (item.picture && textureQuad(item, tq)) x0 = tq.x0, y0 = tq.y0, x1 = tq.x1, y1 = tq.y1;
   SDL_Rect clipRect;
   bool clipped = false;
   if (item.clipped) {
