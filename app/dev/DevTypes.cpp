@@ -6,6 +6,10 @@
 #include "app/dev/InteractionDev.h"
 #include "app/dev/RhythmGameDemo.h"
 #include "app/dev/ServicesDev.h"
+#include "app/effects/SmoothSlider.h"
+#include "app/input/DragController.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace Bramblecove {
