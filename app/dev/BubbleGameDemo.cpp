@@ -14,25 +14,21 @@ void BubbleGameDemo::onStart() {
   side->InitializeCreatePosition(width, minPosY, maxPosY);
   side->InitializeMovePosition(movePosition, moveSpeed, speedDeviation);
   g->Initialize(side);
-  plat::Ref<BubbleGameDemo> self(this);
-  g->onBubbleCreated.add([self](Bubble* b) {
-    BubbleGameDemo* d = self.get();
-    if (!d) return;
-    b->InitHealth(d->bubbleHealth);
-    if (!d->items.empty()) {
+  g->onBubbleCreated.add(this, [this](Bubble* b) {
+    b->InitHealth(bubbleHealth);
+    if (!items.empty()) {
       Nuvra::Module::Core::RenderAsset asset;
       asset.renderType = Nuvra::Module::Core::ERenderType::Sprite;
-      asset.sprite = d->items[static_cast<std::size_t>(d->made_) % d->items.size()];
+      asset.sprite = items[static_cast<std::size_t>(made_) % items.size()];
       b->SetItem(asset);
     }
-    ++d->made_;
+    ++made_;
   });
-  g->onBubblePop.add([self](Bubble*) {
-    BubbleGameDemo* d = self.get();
-    if (!d || d->IsDone()) return;
-    if (++d->pops_ < d->goal) return;
-    if (BubbleGame* game = d->game.get()) game->StopBubbleGame();
-    if (plat::SceneObject* s = d->doneSign.get()) s->setActive(true);
+  g->onBubblePop.add(this, [this](Bubble*) {
+    if (IsDone()) return;
+    if (++pops_ < goal) return;
+    if (BubbleGame* bubbles = game.get()) bubbles->StopBubbleGame();
+    if (plat::SceneObject* s = doneSign.get()) s->setActive(true);
   });
   g->PlayBubbleGame();
   // A child should not wait for the first bubble.

@@ -14,13 +14,13 @@ namespace Nuvra::Module::Core {
 
 void DragGameAutoPlayer::onEnable() {
   auto& input = plat::PointerInput::instance();
-  pressToken_ = input.pressed.add([this](const plat::PointerPtr&) {
+  press_ = input.pressed.connect([this](const plat::PointerPtr&) {
     if (!injecting_) stopped_ = true;
   });
   startSequence(CPlay());
 }
 
-void DragGameAutoPlayer::onDisable() { plat::PointerInput::instance().pressed.remove(pressToken_); }
+void DragGameAutoPlayer::onDisable() { press_.reset(); }
 
 bool DragGameAutoPlayer::Visible(plat::Vec2 p) const {
   plat::Camera* cam = plat::Camera::main(world());

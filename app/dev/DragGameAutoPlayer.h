@@ -33,7 +33,7 @@ class DragGameAutoPlayer : public plat::Component {
   bool NextMove(plat::Vec2& from, plat::Vec2& to);
   bool Visible(plat::Vec2 p) const;
 
-  plat::EventToken pressToken_ = 0;
+  plat::Connection press_;
   bool injecting_ = false;
   bool stopped_ = false;
   bool finished_ = false;

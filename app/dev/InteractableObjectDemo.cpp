@@ -11,10 +11,10 @@ namespace Nuvra::Module::Core {
 void InteractableObjectDemo::onEnable() {
   InteractableObjectController* c = controller.get();
   if (!c) return;
-  touch_ = c->onObjTouch.add([](InteractableObject* o) {
+  subscriptions_ += c->onObjTouch.connect([](InteractableObject* o) {
     if (!o->IsDie) o->TakeDamage(1);
   });
-  die_ = c->onObjDie.add([this](InteractableObject* o) {
+  subscriptions_ += c->onObjDie.connect([this](InteractableObject* o) {
     world().destroy(&o->object());
     if (done_ || ++caught < goal) return;
     done_ = true;
@@ -28,11 +28,7 @@ void InteractableObjectDemo::onEnable() {
 }
 
 void InteractableObjectDemo::onDisable() {
-  if (InteractableObjectController* c = controller.get()) {
-    c->onObjTouch.remove(touch_);
-    c->onObjDie.remove(die_);
-  }
-  touch_ = die_ = 0;
+  subscriptions_.reset();
 }
 
 void InteractableObjectDemo::onStart() {

@@ -29,7 +29,7 @@ class InteractableObjectDemo : public plat::Component {
 
  private:
   bool done_ = false;
-  plat::EventToken touch_ = 0, die_ = 0;
+  plat::Connections subscriptions_;
 };
 
 }  // namespace Nuvra::Module::Core

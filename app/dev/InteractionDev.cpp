@@ -25,20 +25,18 @@ constexpr int kScriptFinger = 9;
 }  // namespace
 
 void InteractionDev::onEnable() {
-  raw_ = plat::ScopedConnection<plat::PointerPhase, const plat::PointerPtr&>(
-      plat::PointerInput::instance().raw, [this](plat::PointerPhase phase, const plat::PointerPtr&) {
-        if (!injecting_ && phase == plat::PointerPhase::Press) touched_ = true;
-      });
+  raw_ = plat::PointerInput::instance().raw.connect([this](plat::PointerPhase phase, const plat::PointerPtr&) {
+    if (!injecting_ && phase == plat::PointerPhase::Press) touched_ = true;
+  });
   if (drag)
-    dropToken_ = drag->itemDeSelected.add([this](const Nuvra::Module::Core::DragEventData& d) {
+    drop_ = drag->itemDeSelected.connect([this](const Nuvra::Module::Core::DragEventData& d) {
       if (auto* c = d.dragObj.get()) OnDrop(c->object().position().xy());
     });
 }
 
 void InteractionDev::onDisable() {
   raw_.reset();
-  if (drag) drag->itemDeSelected.remove(dropToken_);
-  dropToken_ = 0;
+  drop_.reset();
 }
 
 void InteractionDev::onStart() {

@@ -52,8 +52,8 @@ class InteractionDev : public plat::Component {
   void Press(const plat::SceneObject& element);
   void Release(const plat::SceneObject& element);
   void OnDrop(plat::Vec2 where);
-  plat::ScopedConnection<plat::PointerPhase, const plat::PointerPtr&> raw_;
-  plat::EventToken dropToken_ = 0;
+  plat::Connection raw_;
+  plat::Connection drop_;
   bool injecting_ = false;
   bool touched_ = false;
   bool selfPlaying_ = false;

@@ -9,12 +9,12 @@ namespace Nuvra::Module::Core {
 void RhythmGameDemo::onEnable() {
   RhythmGame* g = game.get();
   if (!g) return;
-  judged_ = g->noteStateChanged.add([this](plat::SceneObject*, RhythmGame::ESuccessType s) {
+  subscriptions_ += g->noteStateChanged.connect([this](plat::SceneObject*, RhythmGame::ESuccessType s) {
     if (s == RhythmGame::ESuccessType::Perfect) ++perfectCount;
     else if (s == RhythmGame::ESuccessType::Good) ++goodCount;
     else if (s == RhythmGame::ESuccessType::Miss) ++missCount;
   });
-  complete_ = g->gameComplete.add([this] {
+  subscriptions_ += g->gameComplete.connect([this] {
     done_ = true;
     if (plat::SceneObject* sign = doneSign.get()) sign->setActive(true);
     plat::Log::info("RhythmGameDemo: perfect " + std::to_string(perfectCount) + ", good " + std::to_string(goodCount) +
@@ -23,11 +23,7 @@ void RhythmGameDemo::onEnable() {
 }
 
 void RhythmGameDemo::onDisable() {
-  if (RhythmGame* g = game.get()) {
-    g->noteStateChanged.remove(judged_);
-    g->gameComplete.remove(complete_);
-  }
-  judged_ = complete_ = 0;
+  subscriptions_.reset();
 }
 
 void RhythmGameDemo::onStart() {

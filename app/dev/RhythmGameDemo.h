@@ -41,7 +41,7 @@ class RhythmGameDemo : public plat::Component {
  private:
   void SetLight(int lineIndex, float alpha);
   bool done_ = false;
-  plat::EventToken judged_ = 0, complete_ = 0;
+  plat::Connections subscriptions_;
 };
 
 }  // namespace Nuvra::Module::Core

@@ -19,10 +19,9 @@ constexpr int kScriptFinger = 9;
 }  // namespace
 
 void ServicesDev::onEnable() {
-  raw_ = plat::ScopedConnection<plat::PointerPhase, const plat::PointerPtr&>(
-      plat::PointerInput::instance().raw, [this](plat::PointerPhase phase, const plat::PointerPtr&) {
-        if (!injecting_ && phase == plat::PointerPhase::Press) touched_ = true;
-      });
+  raw_ = plat::PointerInput::instance().raw.connect([this](plat::PointerPhase phase, const plat::PointerPtr&) {
+    if (!injecting_ && phase == plat::PointerPhase::Press) touched_ = true;
+  });
 }
 
 void ServicesDev::onDisable() { raw_.reset(); }
@@ -52,18 +51,12 @@ plat::Task ServicesDev::CClosePopups() {
 
 void ServicesDev::onStart() {
   ServerManagerV2* s = ServerManagerV2::Instance();
-  const plat::Ref<ServicesDev> self(this);
-  token_ = s->AllOrderedResponseDone.add([self] {
+  s->AllOrderedResponseDone.add(this, [this] {
     plat::Log::info("AllOrderedResponseDone");
-    if (self) self.get()->done_ = true;
+    done_ = true;
   });
   Server::NoticeSequence::Start();
   if (selfPlay) startSequence(CClosePopups());
-}
-
-void ServicesDev::onDestroy() {
-  if (token_ && ServerManagerV2::IsExist()) ServerManagerV2::Instance()->AllOrderedResponseDone.remove(token_);
-  token_ = 0;
 }
 
 void ServicesDev::OpenSettings() { Lobby::OpenSettingUI(); }

@@ -30,13 +30,11 @@ class ServicesDev : public plat::Component {
   void onEnable() override;
   void onDisable() override;
   void onStart() override;
-  void onDestroy() override;
 
  private:
   plat::Task CClosePopups();
 
-  plat::ScopedConnection<plat::PointerPhase, const plat::PointerPtr&> raw_;
-  plat::EventToken token_ = 0;
+  plat::Connection raw_;
   bool done_ = false;
   bool injecting_ = false;
   bool touched_ = false;

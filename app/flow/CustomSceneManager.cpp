@@ -41,18 +41,17 @@ plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<v
 }
 
 void CustomSceneManager::onEnable() {
-  loadedToken_ = world().sceneLoaded.add([](const plat::SceneInfo& s) {
+  loaded_ = world().sceneLoaded.connect([](const plat::SceneInfo& s) {
     plat::Log::info("Scene " + s.name + " Loaded");
     plat::Resources::freeUnreferenced();
   });
-  unloadedToken_ =
-      world().sceneUnloaded.add([](const plat::SceneInfo& s) { plat::Log::info("Scene " + s.name + " UnLoaded"); });
+  unloaded_ =
+      world().sceneUnloaded.connect([](const plat::SceneInfo& s) { plat::Log::info("Scene " + s.name + " UnLoaded"); });
 }
 
 void CustomSceneManager::onDisable() {
-  world().sceneLoaded.remove(loadedToken_);
-  world().sceneUnloaded.remove(unloadedToken_);
-  loadedToken_ = unloadedToken_ = 0;
+  loaded_.reset();
+  unloaded_.reset();
 }
 
 }  // namespace Nuvra::Module::Core

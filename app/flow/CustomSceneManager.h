@@ -31,8 +31,8 @@ class CustomSceneManager : public PersistentSingleton<CustomSceneManager> {
   void onDisable() override;
 
  private:
-  plat::EventToken loadedToken_ = 0;
-  plat::EventToken unloadedToken_ = 0;
+  plat::Connection loaded_;
+  plat::Connection unloaded_;
 };
 
 }  // namespace Nuvra::Module::Core

@@ -8,14 +8,11 @@
 namespace Nuvra::Module::Core {
 
 void GameController::onCreate() {
-  plat::Ref<GameController> self(this);
   for (const auto& stage : games) {
     GameBase* g = stage.get();
     if (!g) continue;
     plat::Ref<GameBase> which = stage;
-    subscriptions_.push_back({stage, g->complete.add([self, which] {
-                                if (GameController* c = self.get()) c->OnGameCompleted(which.get());
-                              })});
+    g->complete.add(this, [this, which] { OnGameCompleted(which.get()); });
   }
 }
 
@@ -31,9 +28,6 @@ void GameController::onFrame() { PlayBudget::AddPlay(world().time.deltaTime); }
 
 void GameController::onDestroy() {
   PlayBudget::Save();
-  for (auto& [stage, token] : subscriptions_)
-    if (GameBase* g = stage.get()) g->complete.remove(token);
-  subscriptions_.clear();
 }
 
 void GameController::OnGameCompleted(GameBase* game) {

@@ -22,7 +22,6 @@ class GameController : public plat::Component {
   void onDestroy() override;
 
  private:
-  std::vector<std::pair<plat::Ref<GameBase>, plat::EventToken>> subscriptions_;
 };
 
 }  // namespace Nuvra::Module::Core

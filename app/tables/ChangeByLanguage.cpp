@@ -9,16 +9,12 @@
 namespace Nuvra::Module::Core {
 
 void ChangeByLanguage::onEnable() {
-  plat::Ref<ChangeByLanguage> self(this);
-  token_ = GameManager::onLanguageChanged.add([self](ELanguage l) {
-    if (ChangeByLanguage* c = self.get()) c->UpdateByLanguage(l);
-  });
+  language_ = GameManager::onLanguageChanged.connect([this](ELanguage l) { UpdateByLanguage(l); });
   UpdateByLanguage(GameManager::Language());
 }
 
 void ChangeByLanguage::onDisable() {
-  GameManager::onLanguageChanged.remove(token_);
-  token_ = 0;
+  language_.reset();
 }
 
 void TextByLanguage::onCreate() { text = get<plat::Text>(); }

@@ -27,7 +27,7 @@ class ChangeByLanguage : public plat::Component {
   void onDisable() override;
 
  private:
-  plat::EventToken token_ = 0;
+  plat::Connection language_;
 };
 
 // Shows the word `key` of the word table.

@@ -75,7 +75,7 @@ class CrocodileBus_Catch : public Nuvra::Module::Core::GameBase {
 
   Rules rules_;
   std::vector<plat::Ref<Nuvra::Module::Core::InteractableObject>> caught_;
-  plat::EventToken movedToken_ = 0, stateToken_ = 0, fullToken_ = 0, createdToken_ = 0;
+  plat::Connections subscriptions_;
   int caughtFood_ = 0;
   bool isSuccess_ = false;
 };

@@ -73,21 +73,13 @@ void DodiDozodo_RhythmGame::onCreate() {
 void DodiDozodo_RhythmGame::onEnable() {
   RhythmGame* g = game.get();
   if (!g) return;
-  plat::Ref<DodiDozodo_RhythmGame> self(this);
-  judged_ = g->noteStateChanged.add([self](plat::SceneObject* note, ESuccessType s) {
-    if (self) self->OnNoteStateChanged(note, s);
-  });
-  complete_ = g->gameComplete.add([self] {
-    if (self) self->OnGameComplete();
-  });
+  subscriptions_ +=
+      g->noteStateChanged.connect([this](plat::SceneObject* note, ESuccessType s) { OnNoteStateChanged(note, s); });
+  subscriptions_ += g->gameComplete.connect([this] { OnGameComplete(); });
 }
 
 void DodiDozodo_RhythmGame::onDisable() {
-  if (RhythmGame* g = game.get()) {
-    g->noteStateChanged.remove(judged_);
-    g->gameComplete.remove(complete_);
-  }
-  judged_ = complete_ = 0;
+  subscriptions_.reset();
 }
 
 void DodiDozodo_RhythmGame::Activate() {

@@ -23,11 +23,9 @@ class GuessWho : public Nuvra::Module::Core::GameBase {
 
  protected:
   void onCreate() override;
-  void onDestroy() override;
 
  private:
   void OnSubStageCompleted(Nuvra::Module::Core::GameBase* game);
-  std::vector<std::pair<plat::Ref<Nuvra::Module::Core::GameBase>, plat::EventToken>> subscriptions_;
   int current_ = -1;
 };
 

@@ -75,7 +75,7 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   void SetInputsLive(bool live);
 
   plat::SequenceRef hintTimer_, clearHint_;
-  plat::EventToken pressedToken_ = 0, selectedToken_ = 0, failToken_ = 0, wrongToken_ = 0, successToken_ = 0;
+  plat::Connections subscriptions_;
   bool won_ = false;
 };
 

@@ -32,7 +32,7 @@ class GuessWho_Jigsaw : public Nuvra::Module::Core::GameBase {
   void OnPieceSuccess(const Nuvra::Module::Core::DragEventData& data);
   void OnAllPieceSuccess();
 
-  plat::EventToken pieceToken_ = 0, allToken_ = 0, selectedToken_ = 0, failToken_ = 0, wrongToken_ = 0;
+  plat::Connections subscriptions_;
   bool finished_ = false;
 };
 

@@ -72,7 +72,7 @@ class LesserPanda_Fish : public Nuvra::Module::Core::GameBase {
   void MakeSplash(plat::Vec3 at);
   plat::Task CIntro();
 
-  plat::EventToken created_ = 0, touched_ = 0, destroyed_ = 0;
+  plat::Connections subscriptions_;
   bool playing_ = false;
   bool ended_ = false;
   int splashes_ = 0;

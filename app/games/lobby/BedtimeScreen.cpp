@@ -29,10 +29,7 @@ BedtimeScreen* BedtimeScreen::Show(plat::SceneObject* parent) {
 }
 
 void BedtimeScreen::onStart() {
-  plat::Ref<BedtimeScreen> self(this);
-  if (auto* b = parentBtn.get()) b->onComplete.add([self] {
-      if (self) self->OnClickParent();
-    });
+  if (auto* b = parentBtn.get()) b->onComplete.add(this, &BedtimeScreen::OnClickParent);
   if (lullaby) SoundManager::Instance()->PlayBGM(lullaby.shared());
   startSequence(CNodOff());
 }

@@ -26,7 +26,7 @@ class CutScene : public Nuvra::Module::Core::GameBase {
   void OnRewound();
   void OnStopped();
   plat::Ref<plat::ClipController> controller_;
-  plat::EventToken rewoundToken_ = 0, stoppedToken_ = 0;
+  plat::Connections subscriptions_;
 };
 
 }  // namespace Bramblecove

@@ -96,7 +96,6 @@ void VuravuHouse::onCreate() {
 }
 
 void VuravuHouse::onEnable() {
-  plat::Ref<VuravuHouse> self(this);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     UserInput* in = TouchAreaOf(static_cast<int>(i));
     if (!in) {
@@ -105,25 +104,11 @@ void VuravuHouse::onEnable() {
     }
     in->isBlock = true;
     const int index = static_cast<int>(i);
-    pressTokens_.emplace_back(in->id(), in->onPressed.add([self, index](const UserInputEventData& d) {
-      if (VuravuHouse* h = self.get()) h->OnCharacterPressed(index, d);
-    }));
+    presses_ += in->onPressed.connect([this, index](const UserInputEventData& d) { OnCharacterPressed(index, d); });
   }
 }
 
-void VuravuHouse::onDisable() {
-  for (auto& [id, token] : pressTokens_)
-    if (auto* in = dynamic_cast<UserInput*>(world().get(id))) in->onPressed.remove(token);
-  pressTokens_.clear();
-}
-
-void VuravuHouse::onDestroy() {
-  if (auto* game = dynamic_cast<DragGame*>(world().get(dragGameId_))) {
-    game->itemSuccess.remove(successToken_);
-    game->itemDeSelected.remove(releaseToken_);
-  }
-  successToken_ = releaseToken_ = 0;
-}
+void VuravuHouse::onDisable() { presses_.reset(); }
 
 void VuravuHouse::Activate() {
   GameBase::Activate();
@@ -140,14 +125,8 @@ void VuravuHouse::Activate() {
   } else {
     game->RemoveAllItems();
     game->AddItem(item);
-    plat::Ref<VuravuHouse> self(this);
-    dragGameId_ = game->id();
-    successToken_ = game->itemSuccess.add([self](const DragEventData& d) {
-      if (VuravuHouse* h = self.get()) h->OnDropSuccess(d);
-    });
-    releaseToken_ = game->itemDeSelected.add([self](const DragEventData& d) {
-      if (VuravuHouse* h = self.get()) h->OnDragRelease(d);
-    });
+    game->itemSuccess.add(this, &VuravuHouse::OnDropSuccess);
+    game->itemDeSelected.add(this, &VuravuHouse::OnDragRelease);
     item->object().setActive(false);
   }
 

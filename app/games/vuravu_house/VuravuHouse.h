@@ -129,7 +129,6 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
-  void onDestroy() override;
   void onFrame() override;
 
  private:
@@ -155,9 +154,7 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   bool started_ = false;
   std::vector<plat::Ref<VuravuRoamPause>> pauses_;
   std::vector<char> waiting_;  // per character: held back behind the one ahead
-  std::vector<std::pair<plat::ComponentId, plat::EventToken>> pressTokens_;
-  plat::ComponentId dragGameId_{};
-  plat::EventToken successToken_ = 0, releaseToken_ = 0;
+  plat::Connections presses_;
 };
 
 }  // namespace Bramblecove

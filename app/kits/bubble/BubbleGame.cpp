@@ -15,14 +15,13 @@ void BubbleGame::onCreate() {
 }
 
 void BubbleGame::onEnable() {
-  pressed_ = plat::PointerInput::instance().pressed.add([this](const plat::PointerPtr& p) { OnPressed(p); });
+  pressed_ = plat::PointerInput::instance().pressed.connect(this, &BubbleGame::OnPressed);
   // Disabling stopped the creating sequence; a game still playing goes on.
   if (isPlaying_) creating_ = startSequence(CCreateBubbles());
 }
 
 void BubbleGame::onDisable() {
-  plat::PointerInput::instance().pressed.remove(pressed_);
-  pressed_ = 0;
+  pressed_.reset();
 }
 
 void BubbleGame::Initialize(std::shared_ptr<BubbleAction> action) {
@@ -64,18 +63,13 @@ Bubble* BubbleGame::CreateNewBubble() {
   if (!bubble) return nullptr;
   bubbleAction->Move(*bubble);
   activeBubbles.push_back(plat::Ref<Bubble>(bubble));
-  plat::Ref<BubbleGame> self(this);
-  bubble->onPop.add([self](Bubble* b) {
-    if (BubbleGame* g = self.get()) {
-      g->Forget(b);
-      g->onBubblePop.raise(b);
-    }
+  bubble->onPop.add(this, [this](Bubble* b) {
+    Forget(b);
+    onBubblePop.raise(b);
   });
-  bubble->onDestroy.add([self](Bubble* b) {
-    if (BubbleGame* g = self.get()) {
-      g->Forget(b);
-      g->onBubbleDestroy.raise(b);
-    }
+  bubble->onDestroy.add(this, [this](Bubble* b) {
+    Forget(b);
+    onBubbleDestroy.raise(b);
   });
   onBubbleCreated.raise(bubble);
   return bubble;

@@ -48,7 +48,7 @@ class BubbleGame : public plat::Component {
   bool isPlaying_ = false;
   float counter_ = 0;
   plat::SequenceRef creating_;
-  plat::EventToken pressed_ = 0;
+  plat::Connection pressed_;
   std::vector<plat::Ref<Bubble>> touchScratch_;
 };
 

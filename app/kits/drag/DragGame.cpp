@@ -25,8 +25,8 @@ DragController* DragGame::EnsureController() {
   if (DragController* c = dragController.get()) return c;
   DragController* c = object().add<DragController>();
   dragController = c;
-  selectedToken_ = c->itemSelected.add([this](const DragEventData& d) { OnControllerItemSelected(d); });
-  deselectedToken_ = c->itemDeSelected.add([this](const DragEventData& d) { OnControllerItemDeSelected(d); });
+  c->itemSelected.add(this, &DragGame::OnControllerItemSelected);
+  c->itemDeSelected.add(this, &DragGame::OnControllerItemDeSelected);
   return c;
 }
 
@@ -61,13 +61,6 @@ bool DragGame::InDropArea(const plat::Collider* range, plat::Vec2 point) const {
 
 void DragGame::onDisable() {
   if (DragController* c = dragController.get()) c->setEnabled(false);
-}
-
-void DragGame::onDestroy() {
-  if (DragController* c = dragController.get()) {
-    c->itemSelected.remove(selectedToken_);
-    c->itemDeSelected.remove(deselectedToken_);
-  }
 }
 
 void DragGame::onFrame() {

@@ -69,7 +69,6 @@ class DragGame : public plat::Component {
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;
-  void onDestroy() override;
 
   // The pointer's present world point; false without a pointer or camera.
   static bool PointerWorldPosition(const DragEventData& data, plat::Vec2& out);
@@ -82,8 +81,6 @@ class DragGame : public plat::Component {
   DragController* EnsureController();
 
   // Plain tokens: the controller may be destroyed before this component.
-  plat::EventToken selectedToken_ = 0;
-  plat::EventToken deselectedToken_ = 0;
 };
 
 }  // namespace Nuvra::Module::Core

@@ -32,20 +32,15 @@ constexpr float TRAY_ROOM = 0.9f;  // of a slot a tray piece may fill
 void JigsawPuzzleGame::onCreate() {
   puzzle_ = get<JigsawPuzzle>();
   dragGame_ = get<DragGame_OneToOne>();
-  if (JigsawPuzzle* p = puzzle_.get()) completeToken_ = p->complete.add([this] { OnComplete(); });
+  if (JigsawPuzzle* p = puzzle_.get()) p->complete.add(this, &JigsawPuzzleGame::OnComplete);
   else plat::Log::error("JigsawPuzzleGame: no JigsawPuzzle on \"" + object().path() + "\"");
   if (DragGame_OneToOne* g = dragGame_.get()) {
     g->checkWhileDragging = true;
-    successToken_ = g->itemSuccess.add([this](const DragEventData& d) { OnItemSuccess(d); });
+    g->itemSuccess.add(this, &JigsawPuzzleGame::OnItemSuccess);
   } else {
     plat::Log::error("JigsawPuzzleGame: no DragGame_OneToOne on \"" + object().path() + "\"");
   }
   if (plat::Sprite* b = bg.get()) b->setEnabled(false);
-}
-
-void JigsawPuzzleGame::onDestroy() {
-  if (JigsawPuzzle* p = puzzle_.get()) p->complete.remove(completeToken_);
-  if (DragGame_OneToOne* g = dragGame_.get()) g->itemSuccess.remove(successToken_);
 }
 
 void JigsawPuzzleGame::SetPuzzleImage(const plat::Asset<plat::Picture>& sprite) {

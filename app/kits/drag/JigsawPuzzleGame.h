@@ -43,7 +43,6 @@ class JigsawPuzzleGame : public plat::Component {
  protected:
   void onCreate() override;
   void onEnable() override;
-  void onDestroy() override;
 
  private:
   // Lays out the board and the tray, once: as the stage shows, so the frame it
@@ -58,8 +57,6 @@ class JigsawPuzzleGame : public plat::Component {
 
   plat::Ref<JigsawPuzzle> puzzle_;
   plat::Ref<DragGame_OneToOne> dragGame_;
-  plat::EventToken completeToken_ = 0;
-  plat::EventToken successToken_ = 0;
   bool begun_ = false;
 };
 

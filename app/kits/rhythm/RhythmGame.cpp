@@ -23,25 +23,15 @@ void RhythmGame::onCreate() {
 }
 
 void RhythmGame::onEnable() {
-  paused_ = GameManager::onPaused.add([this] {
+  pauses_ += GameManager::onPaused.connect([this] {
     if (plat::AudioSource* m = music.get()) m->pause();
   });
-  resumed_ = GameManager::onResumed.add([this] {
+  pauses_ += GameManager::onResumed.connect([this] {
     if (plat::AudioSource* m = music.get()) m->unpause();
   });
 }
 
-void RhythmGame::onDisable() {
-  GameManager::onPaused.remove(paused_);
-  GameManager::onResumed.remove(resumed_);
-  paused_ = resumed_ = 0;
-}
-
-void RhythmGame::onDestroy() {
-  GameManager::onPaused.remove(paused_);
-  GameManager::onResumed.remove(resumed_);
-  paused_ = resumed_ = 0;
-}
+void RhythmGame::onDisable() { pauses_.reset(); }
 
 void RhythmGame::LoadChaebo(const std::string& xmlFileName, int bitPerMinute, float sync) {
   std::vector<RhythmGame_Note> chart;

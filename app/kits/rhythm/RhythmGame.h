@@ -58,7 +58,6 @@ class RhythmGame : public plat::Component {
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;
-  void onDestroy() override;
 
  private:
   void LoadChart(std::vector<RhythmGame_Note> chart, int bitPerMinute, float sync, const std::string& name);
@@ -68,7 +67,7 @@ class RhythmGame : public plat::Component {
 
   std::unique_ptr<RhythmGameBase> base_ = std::make_unique<RhythmGameBase>();
   bool isPlaying_ = false;
-  plat::EventToken paused_ = 0, resumed_ = 0;
+  plat::Connections pauses_;
 };
 
 }  // namespace Nuvra::Module::Core

@@ -19,22 +19,18 @@ void InteractableObjectController::onCreate() {
   plat::SceneObject* holder = world().createObject("generateTimer", &object());
   Timer* timer = holder->add<Timer>();
   generateTimer = plat::Ref<Timer>(timer);
-  plat::Ref<InteractableObjectController> self(this);
-  timer->timeEndCallback.add([self] {
-    if (InteractableObjectController* c = self.get()) c->OnGenerate();
-  });
+  timer->timeEndCallback.add(this, &InteractableObjectController::OnGenerate);
   activeObjects.reserve(64);
   expiries_.reserve(64);
   touchScratch_.reserve(16);
 }
 
 void InteractableObjectController::onEnable() {
-  pressed_ = plat::PointerInput::instance().pressed.add([this](const plat::PointerPtr& p) { OnPressed(p); });
+  pressed_ = plat::PointerInput::instance().pressed.connect(this, &InteractableObjectController::OnPressed);
 }
 
 void InteractableObjectController::onDisable() {
-  plat::PointerInput::instance().pressed.remove(pressed_);
-  pressed_ = 0;
+  pressed_.reset();
 }
 
 void InteractableObjectController::Initialize(std::shared_ptr<PositionGetter> getter) {
@@ -90,13 +86,8 @@ InteractableObject* InteractableObjectController::CreateNewObject(InteractableOb
   auto* obj = copy->get<InteractableObject>();
   if (!obj) return nullptr;  // the copy's own hooks took it down
   activeObjects.push_back(plat::Ref<InteractableObject>(obj));
-  plat::Ref<InteractableObjectController> self(this);
-  obj->onDie.add([self](InteractableObject* o) {
-    if (InteractableObjectController* c = self.get()) c->onObjDie.raise(o);
-  });
-  obj->onDestroy.add([self](InteractableObject* o) {
-    if (InteractableObjectController* c = self.get()) c->OnCopyDestroyed(o);
-  });
+  obj->onDie.add(this, [this](InteractableObject* o) { onObjDie.raise(o); });
+  obj->onDestroy.add(this, &InteractableObjectController::OnCopyDestroyed);
   onObjCreated.raise(obj);
   if (copy->isDestroying()) return obj;
   ScheduleDestroy(obj, world().time.time + lifeTime);

@@ -68,7 +68,7 @@ class InteractableObjectController : public plat::Component {
   double due_ = 0;
   std::vector<plat::Ref<InteractableObject>> touchScratch_;
   bool isPlaying_ = false;
-  plat::EventToken pressed_ = 0;
+  plat::Connection pressed_;
 };
 
 }  // namespace Nuvra::Module::Core

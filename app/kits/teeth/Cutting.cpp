@@ -31,16 +31,11 @@ void Cutting::onCreate() {
 
 void Cutting::onEnable() {
   plat::PointerInput& in = plat::PointerInput::instance();
-  dragged_ = in.dragged.add([this](const plat::PointerPtr& p) { OnDrag(p); });
-  released_ = in.released.add([this](const plat::PointerPtr& p) { OnRelease(p); });
+  pointer_ += in.dragged.connect(this, &Cutting::OnDrag);
+  pointer_ += in.released.connect(this, &Cutting::OnRelease);
 }
 
-void Cutting::onDisable() {
-  plat::PointerInput& in = plat::PointerInput::instance();
-  in.dragged.remove(dragged_);
-  in.released.remove(released_);
-  dragged_ = released_ = 0;
-}
+void Cutting::onDisable() { pointer_.reset(); }
 
 void Cutting::OnDrag(const plat::PointerPtr& pointer) {
   if (isComplete_ || !pointer) return;

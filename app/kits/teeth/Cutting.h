@@ -51,7 +51,7 @@ class Cutting : public plat::Component {
   void OnRelease(const plat::PointerPtr& pointer);
 
   bool isComplete_ = false;
-  plat::EventToken dragged_ = 0, released_ = 0;
+  plat::Connections pointer_;
 };
 
 }  // namespace Nuvra::Module::Core

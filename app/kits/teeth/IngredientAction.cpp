@@ -11,13 +11,9 @@ void IngredientAction::EnsureWired() {
   if (wired_) return;
   wired_ = true;
   if (!anim) anim = plat::Ref<SimpleSwfAnimationSwitcher>(object().get<SimpleSwfAnimationSwitcher>());
-  plat::Ref<IngredientAction> self(this);
-  moveEnd.add([self] {
-    if (IngredientAction* a = self.get()) a->Jump();
-  });
-  jumpEnd.add([self] {
-    if (IngredientAction* a = self.get()) a->Fall();
-  });
+  // Its own events: the handlers cannot outlive it.
+  moveEnd.add([this] { Jump(); });
+  jumpEnd.add([this] { Fall(); });
 }
 
 void IngredientAction::AnimStart(plat::Vec2 center, plat::Vec2 jump, plat::Vec2 end) {

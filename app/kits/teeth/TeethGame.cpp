@@ -30,31 +30,19 @@ void TeethGame::onCreate() {
 }
 
 void TeethGame::onEnable() {
-  if (UserInput* in = areaInput_.get())
-    pressed_ = in->onPressed.add([this](const UserInputEventData& d) { OnAreaPressed(d); });
+  if (UserInput* in = areaInput_.get()) subscriptions_ += in->onPressed.connect(this, &TeethGame::OnAreaPressed);
   if (InteractableObjectController* c = controller_.get()) {
-    touch_ = c->onObjTouch.add([this](InteractableObject* g) { OnGermTouch(g); });
-    die_ = c->onObjDie.add([this](InteractableObject* g) { OnGermDie(g); });
-    destroy_ = c->onObjDestroy.add([this](InteractableObject* g) { OnGermDestroy(g); });
+    subscriptions_ += c->onObjTouch.connect(this, &TeethGame::OnGermTouch);
+    subscriptions_ += c->onObjDie.connect(this, &TeethGame::OnGermDie);
+    subscriptions_ += c->onObjDestroy.connect(this, &TeethGame::OnGermDestroy);
   }
 }
 
-void TeethGame::onDisable() {
-  if (UserInput* in = areaInput_.get()) in->onPressed.remove(pressed_);
-  if (InteractableObjectController* c = controller_.get()) {
-    c->onObjTouch.remove(touch_);
-    c->onObjDie.remove(die_);
-    c->onObjDestroy.remove(destroy_);
-  }
-  pressed_ = touch_ = die_ = destroy_ = 0;
-}
+void TeethGame::onDisable() { subscriptions_.reset(); }
 
 void TeethGame::onStart() {
   if (plat::SkeletalFigure* h = hammer.get()) {
-    plat::Ref<TeethGame> self(this);
-    hammerDone_ = h->completed.add([self](int track, const std::string& name) {
-      if (TeethGame* g = self.get()) g->OnHammerCompleted(track, name);
-    });
+    hammerDone_ = h->completed.connect(this, &TeethGame::OnHammerCompleted);
   }
   if (created_) return;
   created_ = true;

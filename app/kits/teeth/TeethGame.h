@@ -61,7 +61,8 @@ class TeethGame : public plat::Component {
   plat::Ref<InteractableObjectController> controller_;
   std::shared_ptr<PositionGetter_RandomPointInBounds> germPlaces_;
   plat::Ref<UserInput> areaInput_;
-  plat::EventToken pressed_ = 0, touch_ = 0, die_ = 0, destroy_ = 0, hammerDone_ = 0;
+  plat::Connections subscriptions_;
+  plat::Connection hammerDone_;
   bool complete_ = false;
   bool created_ = false;  // germs made once, when play begins
 };

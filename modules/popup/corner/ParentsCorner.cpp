@@ -41,33 +41,21 @@ ParentsCorner* ParentsCorner::Open() {
 }
 
 void ParentsCorner::onEnable() {
-  plat::Ref<ParentsCorner> self(this);
-  changedToken_ = ParentSettings::onChanged.add([self] {
-    if (self) self->UpdateUI();
-  });
-  languageToken_ = GameManager::onLanguageChanged.add([self](ELanguage) {
-    if (self && self->IsLedgerOpen()) self->FillLedger();
+  subscriptions_ += ParentSettings::onChanged.connect(this, &ParentsCorner::UpdateUI);
+  subscriptions_ += GameManager::onLanguageChanged.connect([this](ELanguage) {
+    if (IsLedgerOpen()) FillLedger();
   });
 }
 
-void ParentsCorner::onDisable() {
-  ParentSettings::onChanged.remove(changedToken_);
-  GameManager::onLanguageChanged.remove(languageToken_);
-  changedToken_ = languageToken_ = 0;
-}
+void ParentsCorner::onDisable() { subscriptions_.reset(); }
 
 void ParentsCorner::onStart() {
-  plat::Ref<ParentsCorner> self(this);
-  auto wire = [self](const plat::Ref<Button>& b, void (ParentsCorner::*fn)()) {
-    if (Button* btn = b.get()) btn->onComplete.add([self, fn] {
-        if (ParentsCorner* c = self.get()) (c->*fn)();
-      });
+  auto wire = [this](const plat::Ref<Button>& b, void (ParentsCorner::*fn)()) {
+    if (Button* btn = b.get()) btn->onComplete.add(this, fn);
   };
-  auto wireList = [self](const std::vector<plat::Ref<Button>>& list, void (ParentsCorner::*fn)(int)) {
+  auto wireList = [this](const std::vector<plat::Ref<Button>>& list, void (ParentsCorner::*fn)(int)) {
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (Button* btn = list[i].get()) btn->onComplete.add([self, fn, i] {
-          if (ParentsCorner* c = self.get()) (c->*fn)(static_cast<int>(i));
-        });
+      if (Button* btn = list[i].get()) btn->onComplete.add(this, [this, fn, i] { (this->*fn)(static_cast<int>(i)); });
   };
   wireList(playTimeBtns, &ParentsCorner::ChoosePlayTime);
   wireList(assistBtns, &ParentsCorner::ChooseAssist);

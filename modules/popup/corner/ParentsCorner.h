@@ -73,8 +73,7 @@ class ParentsCorner : public plat::Component {
  private:
   void ShowChoice(const std::vector<plat::Ref<Button>>& buttons, int chosen);
   void FillLedger();
-  plat::EventToken changedToken_ = 0;
-  plat::EventToken languageToken_ = 0;
+  plat::Connections subscriptions_;
 };
 
 }  // namespace Saporina

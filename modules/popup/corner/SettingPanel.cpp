@@ -22,13 +22,10 @@ using Nuvra::Module::Core::GameManager;
 using Nuvra::Module::Core::SoundManager;
 
 void SettingPanel::onEnable() {
-  languageToken_ = GameManager::onLanguageChanged.add([this](ELanguage lang) { ShowLanguageName(lang); });
+  language_ = GameManager::onLanguageChanged.connect([this](ELanguage lang) { ShowLanguageName(lang); });
 }
 
-void SettingPanel::onDisable() {
-  GameManager::onLanguageChanged.remove(languageToken_);
-  languageToken_ = 0;
-}
+void SettingPanel::onDisable() { language_.reset(); }
 
 void SettingPanel::onStart() {
   UpdateUI();

@@ -54,7 +54,7 @@ class SettingPanel : public plat::Component {
 
  private:
   void ShowLanguageName(Nuvra::Module::Core::ELanguage language);
-  plat::EventToken languageToken_ = 0;
+  plat::Connection language_;
 };
 
 }  // namespace Saporina

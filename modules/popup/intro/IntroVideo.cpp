@@ -25,16 +25,10 @@ std::string IntroVideo::NextSceneName() {
 }
 
 void IntroVideo::onEnable() {
-  plat::Ref<IntroVideo> self(this);
-  videoToken_ = NativeManager::NativeEvent()->AddIntroVideoListener([self] {
-    if (self) self->OnIntroVideoFinish();
-  });
+  videoEnd_ = NativeManager::NativeEvent()->introVideoEvent.connect(this, &IntroVideo::OnIntroVideoFinish);
 }
 
-void IntroVideo::onDisable() {
-  if (auto* events = NativeManager::NativeEvent()) events->RemoveIntroVideoListener(videoToken_);
-  videoToken_ = 0;
-}
+void IntroVideo::onDisable() { videoEnd_.reset(); }
 
 void IntroVideo::onStart() {
   startSequence(Util::CCheckInternetConnection());

@@ -35,7 +35,7 @@ class IntroVideo : public plat::Component {
   void onStart() override;
 
  private:
-  plat::EventToken videoToken_ = 0;
+  plat::Connection videoEnd_;
   bool _playing = false;
 };
 

@@ -32,34 +32,20 @@ void PopupPolicy::OpenURL(const std::string& url) {
 }
 
 void PopupPolicy::onStart() {
-  plat::Ref<PopupPolicy> self(this);
   for (const plat::Ref<plat::Toggle>* t : {&service, &policy}) {
-    if (plat::Toggle* toggle = t->get())
-      toggleTokens_.emplace_back(toggle->id(), toggle->onValueChanged.add([self](bool on) {
-        if (self) self->OnValueChangeToggle(on);
-      }));
+    if (plat::Toggle* toggle = t->get()) toggle->onValueChanged.add(this, &PopupPolicy::OnValueChangeToggle);
   }
   auto wire = [this](const plat::Ref<plat::Button>& b, std::function<void()> fn) {
-    if (plat::Button* btn = b.get()) buttonTokens_.emplace_back(btn->id(), btn->onClick.add(std::move(fn)));
+    if (plat::Button* btn = b.get()) btn->onClick.add(this, std::move(fn));
   };
   // The page follows the language at the moment of the tap.
-  wire(serviceRead, [self] {
-    if (self) self->OpenURL(ServiceUrl());
-  });
-  wire(policyRead, [self] {
-    if (self) self->OpenURL(PrivacyUrl());
-  });
-  wire(btnOk, [self] {
-    if (self) self->OnButtonOk();
-  });
+  wire(serviceRead, [this] { OpenURL(ServiceUrl()); });
+  wire(policyRead, [this] { OpenURL(PrivacyUrl()); });
+  wire(btnOk, [this] { OnButtonOk(); });
   if (plat::Button* ok = btnOk.get()) {
     ok->interactable = false;
-    if (auto* hint = ok->object().get<Core::RefusedTapFeedback>()) {
-      refusedFrom_ = hint->id();
-      refusedToken_ = hint->onRefusedTap.add([self] {
-        if (self) self->ShowWhatIsMissing();
-      });
-    }
+    if (auto* hint = ok->object().get<Core::RefusedTapFeedback>())
+      hint->onRefusedTap.add(this, &PopupPolicy::ShowWhatIsMissing);
   }
 }
 
@@ -74,17 +60,6 @@ void PopupPolicy::ShowWhatIsMissing() {
     plat::killTweens(o, true);
     plat::punchScale(o, {0.25f, 0.25f, 0}, 0.5f, 4, 1).tag(o);
   }
-}
-
-void PopupPolicy::onDestroy() {
-  for (auto& [id, token] : toggleTokens_)
-    if (auto* t = static_cast<plat::Toggle*>(world().get(id))) t->onValueChanged.remove(token);
-  for (auto& [id, token] : buttonTokens_)
-    if (auto* b = static_cast<plat::Button*>(world().get(id))) b->onClick.remove(token);
-  if (auto* hint = static_cast<Core::RefusedTapFeedback*>(world().get(refusedFrom_)))
-    hint->onRefusedTap.remove(refusedToken_);
-  toggleTokens_.clear();
-  buttonTokens_.clear();
 }
 
 void PopupPolicy::SetOkInteractable() {

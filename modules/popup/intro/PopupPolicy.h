@@ -31,16 +31,12 @@ class PopupPolicy : public plat::Component {
 
  protected:
   void onStart() override;
-  void onDestroy() override;
 
  private:
   void SetOkInteractable();
   int _toggleOnCount = 0;
   bool _clicked = false;
   void ShowWhatIsMissing();
-  std::vector<std::pair<plat::ComponentId, plat::EventToken>> toggleTokens_, buttonTokens_;
-  plat::ComponentId refusedFrom_{};
-  plat::EventToken refusedToken_ = 0;
 };
 
 }  // namespace Nuvra::Module::Popup

@@ -20,13 +20,10 @@ void ImageUrlButton::onCreate() {
 
 void ImageUrlButton::onEnable() {
   if (!client_) client_ = plat::Ref<ServerManagerV2>(ServerManagerV2::Instance());
-  if (client_ && !token_) token_ = client_->infoSpriteEvent.add([this](EImageType t) { InfoSpriteEvent(t); });
+  if (client_ && !infoSprite_.connected()) infoSprite_ = client_->infoSpriteEvent.connect(this, &ImageUrlButton::InfoSpriteEvent);
 }
 
-void ImageUrlButton::onDisable() {
-  if (client_ && token_) client_->infoSpriteEvent.remove(token_);
-  token_ = 0;
-}
+void ImageUrlButton::onDisable() { infoSprite_.reset(); }
 
 void ImageUrlButton::InfoSpriteEvent(EImageType type) {
   if (type == imageType) Show(type);

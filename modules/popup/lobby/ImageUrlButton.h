@@ -25,7 +25,7 @@ class ImageUrlButton : public plat::Component {
 
  private:
   void Show(Nuvra::Module::Server::EImageType type);
-  plat::EventToken token_ = 0;
+  plat::Connection infoSprite_;
   plat::Ref<Nuvra::Module::Server::ServerManagerV2> client_;
 };
 

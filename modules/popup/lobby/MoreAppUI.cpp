@@ -20,15 +20,7 @@ void MoreAppUI::onStart() {
     Fill();
     return;
   }
-  const plat::Ref<MoreAppUI> self(this);
-  token_ = ServerManager::OnLoadComplete.add([self] {
-    if (self) self.get()->Fill();
-  });
-}
-
-void MoreAppUI::onDestroy() {
-  if (token_) ServerManager::OnLoadComplete.remove(token_);
-  token_ = 0;
+  ServerManager::OnLoadComplete.add(this, &MoreAppUI::Fill);
 }
 
 void MoreAppUI::Fill() {

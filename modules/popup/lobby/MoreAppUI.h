@@ -20,10 +20,8 @@ class MoreAppUI : public plat::Component {
 
  protected:
   void onStart() override;
-  void onDestroy() override;
 
  private:
-  plat::EventToken token_ = 0;
 };
 
 }  // namespace Nuvra::Module::Popup

@@ -60,10 +60,7 @@ void PopupBase::onFrame() {
 
 void PopupBase::OnCompleteOf(Core::CustomUIButton* button, PopupCallback endCallback) {
   if (!button || !endCallback) return;
-  const plat::Ref<PopupBase> self(this);
-  button->onComplete.add([self, endCallback] {
-    if (self) endCallback(self.get());
-  });
+  button->onComplete.add(this, [this, endCallback] { endCallback(this); });
 }
 
 void PopupBase::PlaceConfirmButton(Core::CustomUIButton* button, plat::Text* caption, plat::Image* picture) {
