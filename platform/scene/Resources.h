@@ -84,6 +84,11 @@ class Resources {
     registerErased(std::type_index(typeid(T)), std::move(kind), std::move(extensions), std::move(erased), std::move(ph));
   }
   static bool hasKind(std::type_index type);
+  // What "getting an asset of kind T ready" means beyond loading it (pictures:
+  // decoding on the decoding threads). warm() on a kind without one does nothing.
+  using Warmer = std::function<void(const std::shared_ptr<void>&)>;
+  static void setWarmer(std::type_index type, Warmer warmer);
+  static void warm(std::type_index type, const std::shared_ptr<void>& asset);
   // Folders under each root searched for kind T, in order ("" is the root
   // itself). Default {""}; templates also look in "templates/".
   template <class T>
