@@ -134,7 +134,7 @@ void CustomUIButton::ScaleTo(float factor) {
   }
   if (!rect) return;
   const plat::Vec2 to = _originTargetSize * factor;
-  plat::TweenSpec sizeTween;
+  plat::TweenDef sizeTween;
   sizeTween.property = plat::TweenProperty::Custom;
   sizeTween.component = rect;
   sizeTween.channels = 2;

@@ -9,6 +9,12 @@ namespace Bramblecove {
 
 namespace {
 
+#ifdef BRAMBLE_DEV_TOOLS
+constexpr bool kDevTools = true;
+#else
+constexpr bool kDevTools = false;
+#endif
+
 bool parseInt(const std::string& s, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   if (s.empty() || s.size() > 19) return false;
   for (char c : s)
@@ -62,12 +68,14 @@ const char* CommandLine::usage() {
          "  --monkey N             send N random presses, drags, releases, back keys and\n"
          "                         multi-touch across every scene in turn (with --seed S);\n"
          "                         with --autoplay the games are played afterwards\n"
-         "  --store-churn          rewrite two store keys every frame (crash tests)\n"
+         "  --store-churn          rewrite two store keys every frame (crash tests; development\n"
+         "                         build)\n"
          "  --record-audio FILE    play on the null device and write what it mixed to FILE\n"
          "                         (16-bit stereo WAV) and every sound started, with its\n"
          "                         start and end, to FILE.plays.tsv\n"
          "  --frame-costs FILE     headless, drawing every frame: per-frame logic, drawing,\n"
-         "                         bare-SDL2 floor and allocations into FILE (benchmarks)\n"
+         "                         bare-SDL2 floor and allocations into FILE (benchmarks;\n"
+         "                         development build)\n"
          "  --quit-in-lobby        quit once the lobby's first frame is drawn (start-up benchmark)\n"
          "  --quit-in-scene NAME   quit once the scene NAME is live (tests)\n"
          "  --settings FILE        read the build settings from FILE (development)\n"
@@ -196,6 +204,13 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   if (c.checkView && !c.autoplay) return fail("--check-view needs --autoplay");
   if (c.frameCosts && c.monkey >= 0) return fail("--frame-costs and --monkey exclude each other");
   if (c.screenshotEvery > 0 && !c.screenshotDir) return fail("--screenshot-every needs --screenshots DIR");
+  if (!kDevTools) {
+    const std::string devBuild = "the development build (bramblecove-dev, or -DBRAMBLE_DEV_TOOLS=ON)";
+    if (c.storeChurn) return fail("--store-churn is in " + devBuild + " only");
+    if (c.frameCosts) return fail("--frame-costs is in " + devBuild + " only");
+    if (c.scene && c.scene->rfind("dev/", 0) == 0)
+      return fail("--scene " + *c.scene + ": the development scenes are in " + devBuild + " only");
+  }
   return c;
 }
 

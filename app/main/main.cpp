@@ -22,22 +22,20 @@
 #include "app/autoplay/Monkey.h"
 #include "app/autoplay/StagePlayer.h"
 #include "app/core/BuildSettings.h"
-#include "app/parents/CalmMotion.h"
-#include "app/flow/DataInitializer.h"
 #include "app/core/GameManager.h"
-#include "app/flow/GameSceneController.h"
-#include "app/parents/NetworkLedger.h"
-#include "app/parents/ParentSettings.h"
 #include "app/core/PrefKeys.h"
-#include "app/main/ProcessMemory.h"
-#include "app/dev/DevTypes.h"
-#include "app/dev/StoreChurn.h"
+#include "app/flow/DataInitializer.h"
+#include "app/flow/GameSceneController.h"
 #include "app/main/CommandLine.h"
 #include "app/main/DesktopMotion.h"
-#include "app/main/FrameCosts.h"
+#include "app/main/ProcessMemory.h"
+#include "app/parents/CalmMotion.h"
+#include "app/parents/NetworkLedger.h"
+#include "app/parents/ParentSettings.h"
 #include "app/registry/AppRegistry.h"
 #include "modules/popup/intro/IntroSplash.h"
 #include "modules/popup/lobby/Lobby.h"
+#include "modules/standin/EmbeddedStandin.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -58,7 +56,11 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIInputLink.h"
-#include "modules/standin/EmbeddedStandin.h"
+#ifdef BRAMBLE_DEV_TOOLS
+#include "app/dev/DevTypes.h"
+#include "app/dev/FrameCosts.h"
+#include "app/dev/StoreChurn.h"
+#endif
 
 namespace {
 
@@ -359,7 +361,9 @@ int run(const CommandLine& cl) {
   });
 
   Bramblecove::RegisterAllTypes(plat::types());
+#ifdef BRAMBLE_DEV_TOOLS
   Bramblecove::RegisterDevTypes(plat::types());
+#endif
   Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless() && !cl.skipIntro);
 
   std::unique_ptr<Bramblecove::Autoplay::AutoplayDriver> autoplay;
@@ -396,8 +400,10 @@ int run(const CommandLine& cl) {
     buildFirstSceneInCode(world);
   }
 
+#ifdef BRAMBLE_DEV_TOOLS
   std::unique_ptr<Bramblecove::StoreChurn> churn;
   if (cl.storeChurn) churn = std::make_unique<Bramblecove::StoreChurn>(world);
+#endif
 
   std::int64_t framesLeft = cl.frames;
   std::unique_ptr<Bramblecove::Autoplay::Monkey> monkey;
@@ -432,6 +438,7 @@ int run(const CommandLine& cl) {
   int code = 0;
   if (framesLeft == 0) {
     code = engine.exitCode();
+#ifdef BRAMBLE_DEV_TOOLS
   } else if (cl.frameCosts) {
     Bramblecove::FrameCosts costs(engine, *cl.frameCosts);
     if (!costs.ok()) {
@@ -439,6 +446,7 @@ int run(const CommandLine& cl) {
       return 1;
     }
     code = costs.run(framesLeft);
+#endif
   } else {
     code = plat::runFrames(engine, framesLeft);
   }

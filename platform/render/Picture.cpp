@@ -80,6 +80,10 @@ void Picture::decodeAhead() const {
   job_ = PictureDecoder::instance().submit(source_, name_);
 }
 
+bool Picture::decoding() const {
+  return !hasPixels_ && job_ && !job_->dropped && job_->state != PictureDecodeJob::State::Done;
+}
+
 bool Picture::releasePixels() const {
   if (!hasPixels_ || keepPixels_ || source_.empty()) return false;
   std::vector<std::uint8_t>().swap(rgba_);  // frees the buffer; assigning {} would keep its capacity

@@ -103,6 +103,8 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // A render surface let go of the texture it made from these pixels.
   void textureDropped() const { heldByTexture_ = false; }
   bool fromFileSource() const { return !source_.empty(); }
+  // Being decoded on the decoding threads (asked for ahead, not done yet).
+  bool decoding() const;
   // Its pixels went to a texture and were let go (it has been drawn).
   bool heldByTexture() const { return heldByTexture_; }
   static void setDecodeAhead(bool on);

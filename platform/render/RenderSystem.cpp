@@ -198,10 +198,15 @@ void RenderSystem::render() {
     // The old scene's pictures are gone by now: their textures go too, and
     // the heap gives the freed pages back.
     sceneUnloaded_ = false;
+    deferUntil_ = world_.time.frameCount + kDeferFrames;
     surface_->purgeTextures();
     trimHeap();
     freedSinceTrim_ = 0;
     lastTrimFrame_ = world_.time.frameCount;
+  }
+  if (deferred_) {
+    deferred_ = false;
+    redrawNextFrame();  // what waited for its pixels may be ready now
   }
   if (skipUnchanged) {
     // A frame that would draw exactly what the last one drew is not drawn
@@ -348,6 +353,10 @@ bool RenderSystem::shows(const DrawItem& item, const Camera* cam, Rect pr, Affin
 void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   Affine2 view, f;
   if (!shows(item, cam, pr, view, f)) return;
+  if (item.picture && deferDecodes && world_.time.frameCount < deferUntil_ && item.picture->decoding()) {
+    deferred_ = true;
+    return;
+  }
   SDL_Renderer* r = surface_->renderer();
   float outH = outputSize().y;
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;

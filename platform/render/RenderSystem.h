@@ -52,6 +52,10 @@ class RenderSystem : public WorldSystem {
   // lastFrameSkipped() says so, and the window then presents nothing new.
   bool skipUnchanged = false;
   bool lastFrameSkipped() const { return skipped_; }
+  // Set (windows): in the frames right after a scene goes live (under its
+  // fade-in), a picture still decoding on the decoding threads shows a frame
+  // later instead of holding up the frame; headless runs always wait.
+  bool deferDecodes = false;
   void redrawNextFrame() { lastFrameHash_ = 0; }
 
   struct Stats {
@@ -88,6 +92,9 @@ class RenderSystem : public WorldSystem {
   static constexpr std::size_t kTrimAfterBytes = std::size_t{16} << 20;
   static constexpr std::uint64_t kTrimEveryFrames = 30;
   std::size_t freedSinceTrim_ = 0;
+  static constexpr std::uint64_t kDeferFrames = 30;
+  std::uint64_t deferUntil_ = 0;
+  bool deferred_ = false;  // something was left for a later frame
   std::uint64_t lastTrimFrame_ = 0;
   bool sceneUnloaded_ = false;
   bool skipped_ = false;

@@ -46,6 +46,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   render_->setSurface(surface_.get());
   // A window that shows a still scene presents nothing new.
   render_->skipUnchanged = !headless();
+  // ...and does not hold up a scene's first frames for pictures still decoding.
+  render_->deferDecodes = !headless();
   // A run that never draws needs no pixels decoded ahead of being read.
   Picture::setDecodeAhead(!headless() || config_.renderHeadless || config_.screenshotEvery > 0);
 }

@@ -160,7 +160,7 @@ bool TweenSystem::linkGone(ObjectId link) const { return !link.isNone() && !worl
 
 // ---------------------------------------------------------------- creation
 
-Tween TweenSystem::create(TweenSpec&& spec) {
+Tween TweenSystem::create(TweenDef&& spec) {
   if (spec.property != TweenProperty::None && !spec.object && !spec.component) {
     Log::error("a tween needs an object or component to work on");
     return {};

@@ -29,14 +29,14 @@ enum class TweenShape : std::uint8_t {
   Shake,  // random offsets up to `to`, `count` per second; added to the value
 };
 
-// Channel mask bits for TweenSpec::mask.
+// Channel mask bits for TweenDef::mask.
 constexpr std::uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAxisW = 8;
 
 using TweenGetter = InlineFunction<void(void* target, float* out)>;
 using TweenSetter = InlineFunction<void(void* target, const float* value)>;
 
 // Everything a tween is made from; the factory functions in Tweens.h fill it.
-struct TweenSpec {
+struct TweenDef {
   TweenProperty property = TweenProperty::None;
   TweenShape shape = TweenShape::Lerp;
   // The tween reads and writes this object or component and stops when it is gone.
@@ -81,7 +81,7 @@ class TweenSystem : public WorldSystem {
   void reserve(TweenCapacity capacity);
   TweenCapacity capacity() const { return capacity_; }
 
-  Tween create(TweenSpec&& spec);
+  Tween create(TweenDef&& spec);
   TweenSequence createSequence();
 
   // Group operations on running tweens and sequences (not on tweens inside a

@@ -8,7 +8,7 @@
 namespace plat {
 
 namespace tween_detail {
-Tween start(TweenSystem* system, TweenSpec&& spec, const char* what) {
+Tween start(TweenSystem* system, TweenDef&& spec, const char* what) {
   if (!spec.object && !spec.component && spec.property != TweenProperty::None) {
     Log::error(std::string(what) + ": no object to tween");
     return {};
@@ -25,7 +25,7 @@ namespace {
 
 Tween transform(SceneObject* obj, TweenProperty property, TweenShape shape, Vec3 to, std::uint8_t mask, float duration,
                 const char* what) {
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = property;
   spec.shape = shape;
   spec.object = obj;
@@ -44,7 +44,7 @@ Tween transform(SceneObject* obj, TweenProperty property, TweenShape shape, Vec3
 constexpr std::uint8_t kXyz = kAxisX | kAxisY | kAxisZ;
 
 Tween jump(SceneObject* obj, TweenProperty property, Vec3 to, float height, int jumps, float duration, const char* what) {
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = property;
   spec.shape = TweenShape::Jump;
   spec.object = obj;
@@ -59,7 +59,7 @@ Tween jump(SceneObject* obj, TweenProperty property, Vec3 to, float height, int 
 
 Tween punch(SceneObject* obj, TweenProperty property, Vec3 amount, float duration, int vibrato, float elasticity,
             const char* what) {
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = property;
   spec.shape = TweenShape::Punch;
   spec.object = obj;
@@ -132,7 +132,7 @@ Tween punchRotation(SceneObject* obj, float deg, float d, int vibrato, float ela
 }
 
 Tween shakePosition(SceneObject* obj, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = TweenProperty::LocalPosition;
   spec.shape = TweenShape::Shake;
   spec.object = obj;
@@ -149,7 +149,7 @@ Tween shakePosition(SceneObject* obj, float d, Vec3 strength, int vibrato, float
 Tween delayedCall(float seconds, TweenCallback cb) {
   TweenSystem* s = currentSystem("delayedCall");
   if (!s) return {};
-  TweenSpec spec;
+  TweenDef spec;
   spec.duration = seconds;
   Tween t = s->create(std::move(spec));
   t.onComplete(std::move(cb));

@@ -68,7 +68,7 @@ TweenSystem* systemOf(const C* target) {
   if constexpr (std::is_base_of_v<Component, C>) return TweenSystem::of(target->object().world());
   else return TweenSystem::of(target->world());
 }
-Tween start(TweenSystem* system, TweenSpec&& spec, const char* what);
+Tween start(TweenSystem* system, TweenDef&& spec, const char* what);
 }  // namespace tween_detail
 
 // get: float(const C&), set: void(C&, float). C is a SceneObject or a component type.
@@ -76,7 +76,7 @@ template <class C, class Get, class Set>
 Tween tweenFloat(C* target, Get get, Set set, float to, float duration) {
   static_assert(std::is_base_of_v<Component, C> || std::is_same_v<C, SceneObject>);
   if (!target) return tween_detail::start(nullptr, {}, "tweenFloat");
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = TweenProperty::Custom;
   if constexpr (std::is_base_of_v<Component, C>) spec.component = target;
   else spec.object = target;
@@ -94,7 +94,7 @@ template <class C, class Get, class Set>
 Tween tweenVector(C* target, Get get, Set set, Vec3 to, float duration) {
   static_assert(std::is_base_of_v<Component, C> || std::is_same_v<C, SceneObject>);
   if (!target) return tween_detail::start(nullptr, {}, "tweenVector");
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = TweenProperty::Custom;
   if constexpr (std::is_base_of_v<Component, C>) spec.component = target;
   else spec.object = target;
@@ -119,7 +119,7 @@ Tween tweenColor(C* target, Get get, Set set, Color to, float duration,
                  std::uint8_t mask = kAxisX | kAxisY | kAxisZ | kAxisW) {
   static_assert(std::is_base_of_v<Component, C> || std::is_same_v<C, SceneObject>);
   if (!target) return tween_detail::start(nullptr, {}, "tweenColor");
-  TweenSpec spec;
+  TweenDef spec;
   spec.property = TweenProperty::Custom;
   if constexpr (std::is_base_of_v<Component, C>) spec.component = target;
   else spec.object = target;

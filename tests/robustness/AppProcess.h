@@ -17,23 +17,21 @@ struct AppRun {
   bool contains(const std::string& s) const { return out.find(s) != std::string::npos; }
 };
 
-inline std::filesystem::path appBinary() {
-#ifdef BRAMBLE_APP_EXE
-  return BRAMBLE_APP_EXE;
-#else
+inline std::filesystem::path appBinary(const char* name = "bramblecove") {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : self.parent_path().parent_path() / "app" / "bramblecove";
-#endif
+  return ec ? std::filesystem::path() : self.parent_path().parent_path() / "app" / name;
 }
 
 // args are fixed strings of the tests, already quoted for the shell. A run
 // that hangs is ended by `timeout` (exit 124) rather than stalling the suite.
 // launcher: a fixed command the app is started through (env, prlimit), or none.
-inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600, const std::string& launcher = "") {
+// binary: bramblecove, or bramblecove-dev for the development flags.
+inline AppRun runApp(const std::string& args, int hangLimitSeconds = 600, const std::string& launcher = "",
+                     const char* binary = "bramblecove") {
   AppRun r;
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL " + std::to_string(hangLimitSeconds) +
-                    " " + launcher + " '" + appBinary().string() + "' " + args + " 2>&1";
+                    " " + launcher + " '" + appBinary(binary).string() + "' " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];

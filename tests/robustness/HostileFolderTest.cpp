@@ -32,7 +32,8 @@ TEST_F(HostileFolderTest, AFileSizeLimitFailsSavesWithoutKillingTheAppOrItsLastF
   const std::string before = readAll(data / "prefs.json");
   ASSERT_FALSE(before.empty());
   // Nothing may grow now: every save fails, the exit's save as well.
-  AppRun limited = runApp("--headless --frames 60 --lang ko --store-churn --data " + quoted(data), 600, "prlimit --fsize=0");
+  AppRun limited = runApp("--headless --frames 60 --lang ko --store-churn --data " + quoted(data), 600, "prlimit --fsize=0",
+                          "bramblecove-dev");
   EXPECT_EQ(limited.code, 0) << limited.out;
   EXPECT_TRUE(limited.contains("cannot save the key-value store")) << limited.out;
   EXPECT_FALSE(limited.contains("AddressSanitizer")) << limited.out;

@@ -21,7 +21,11 @@ using Links = std::map<std::string, std::set<std::string>>;
 // source file (relative to the root) -> the quoted includes it has.
 using Includes = std::map<std::string, std::vector<std::string>>;
 
-std::string folderOf(const std::string& path) { return fs::path(path).parent_path().generic_string(); }
+// The executable's folder holds its platform-specific sources in subfolders.
+std::string folderOf(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().generic_string();
+  return folder.rfind("app/main/", 0) == 0 ? "app/main" : folder;
+}
 std::string targetOf(const std::string& folder) {
   std::string t = folder;
   for (char& c : t)

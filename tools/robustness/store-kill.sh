@@ -31,7 +31,7 @@ print(c)
 PY
 }
 for i in $(seq 1 "$n"); do
-  "$APP" --headless --data "$data" --seed "$i" --store-churn --autoplay --game all >"$log" 2>&1 &
+  "$DEV_APP" --headless --data "$data" --seed "$i" --store-churn --autoplay --game all >"$log" 2>&1 &
   pid=$!
   # Anywhere from start-up to well into the run.
   sleep "0.$(printf '%03d' $((RANDOM % 1000)))"

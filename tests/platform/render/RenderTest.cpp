@@ -686,6 +686,32 @@ TEST_F(PictureFilesTest, ADecodeAheadNobodyDrawsIsLetGoAndThePictureStillDraws) 
   EXPECT_TRUE(colourIs(x->picture()->pixel(50, 50), kBlue));
 }
 
+TEST_F(PictureFilesTest, AWindowShowsANewScenesPictureOnceDecodedInsteadOfWaitingForIt) {
+  PictureDecoder& d = PictureDecoder::instance();
+  const int before = d.threads();
+  d.setThreads(0);  // the frame loop works the queue off, one frame later
+  writeSolidPng(dir / "Art/late.png", 100, kRed);
+  std::filesystem::create_directories(dir / "scenes");
+  write("scenes/Before.scene.json", R"({"objects": [{"name": "Nothing"}]})");
+  write("scenes/Late.scene.json", R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "fields": {"backgroundColor": "#000080"}}]},
+    {"name": "S", "components": [{"type": "Sprite", "fields": {"sprite": "Art/late"}}]}]})");
+  registerRenderTypes(types());
+  rs.deferDecodes = true;
+  rs.skipUnchanged = true;
+  SceneLoader loader(world());
+  loader.loadNow("Before");
+  h.stepFrames(1);
+  loader.loadNow("Late");
+  h.stepFrames(1);
+  const Picture* pic = world().findObject("S")->get<Sprite>()->picture().get();
+  EXPECT_TRUE(colourIs(surface.probe(100, 50), kBg)) << "the frame went on without it";
+  for (int frame = 0; frame < 100 && !surface.hasTexture(*pic); ++frame) h.stepFrames(1);
+  EXPECT_TRUE(colourIs(surface.probe(100, 50), kRed));
+  d.setThreads(before);
+}
+
 TEST_F(PictureFilesTest, PictureThatBreaksAfterItsSizeWasReadDrawsMagentaAtThatSize) {
   auto src = solid(40, 20, kGreen);
   ASSERT_TRUE(stbi_write_png((dir / "Art/cut.png").string().c_str(), 40, 20, 4, src->pixels().data(), 40 * 4));

@@ -23,12 +23,13 @@ struct AppRun {
 };
 
 // <build>/tests/<program> -> <build>/app/bramblecove, unless BRAMBLE_BINARY_DIR says otherwise.
-inline std::filesystem::path AppBinary() {
-  if (const char* dir = std::getenv("BRAMBLE_BINARY_DIR")) return std::filesystem::path(dir) / "app" / "bramblecove";
+// name: bramblecove-dev for the development build.
+inline std::filesystem::path AppBinary(const std::string& name = "bramblecove") {
+  if (const char* dir = std::getenv("BRAMBLE_BINARY_DIR")) return std::filesystem::path(dir) / "app" / name;
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return self.parent_path().parent_path() / "app" / "bramblecove";
+  return self.parent_path().parent_path() / "app" / name;
 }
 
 inline bool AppBinaryBuilt() {
@@ -51,9 +52,9 @@ inline AppRun RunShell(const std::string& command) {
 }
 
 // args go to a shell as they stand: pass fixed strings of the test only.
-inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600) {
+inline AppRun RunApp(const std::string& args, int timeoutSeconds = 600, const std::string& binary = "bramblecove") {
   return RunShell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeoutSeconds) + " '" +
-                  AppBinary().string() + "' " + args);
+                  AppBinary(binary).string() + "' " + args);
 }
 
 // The end of a long output, for failure messages.

@@ -1,4 +1,4 @@
-#include "app/main/FrameCosts.h"
+#include "app/dev/FrameCosts.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/flow/GameBase.h"
 #include "app/dev/AllocationCounter.h"
+#include "app/flow/GameBase.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderable.h"
