@@ -7,6 +7,8 @@ namespace Bramblecove::LesserPandaSound {
 // logged and the game goes on silently.
 void Play(const std::string& key);
 void Append(const std::string& key);
+// Whether the track of the keyed sound still plays or holds a queued line.
+bool TrackBusy(const std::string& key);
 void Stop(const std::string& key);
 
 }  // namespace Bramblecove::LesserPandaSound

@@ -193,9 +193,20 @@ void LesserPanda_Find::SuccessGame() {
         LesserPandaSound::Append("surprise_brell");  // after Tovik, not over him
       })
       .insertCallback(5, [self] {
-        if (self) self->Complete();
+        if (self) self->endSequence_ = self->startSequence(self->CCompleteAfterVoices());
       })
       .link(&object());
+}
+
+plat::Task LesserPanda_Find::CCompleteAfterVoices() {
+  // The next scene stops every sound: Brell's line, queued behind Tovik's,
+  // would be cut or never heard. A stuck track cannot hold the stage for ever.
+  float waited = 0;
+  while (LesserPandaSound::TrackBusy("surprise_brell") && waited < MAX_VOICE_WAIT) {
+    co_await plat::nextFrame();
+    waited += world().time.deltaTime;
+  }
+  Complete();
 }
 
 bool LesserPanda_Find::IsFound(const Animator* panda) const { return Contains(found_, panda); }

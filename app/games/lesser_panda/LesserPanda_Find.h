@@ -30,6 +30,7 @@ class LesserPanda_Find : public Nuvra::Module::Core::GameBase {
   static constexpr float PEEK_REST_TIME = 1.0f;
   static constexpr float PEEK_INTERVAL = 1.5f;
   static constexpr float SNORE_GAP = 1.0f;
+  static constexpr float MAX_VOICE_WAIT = 10.0f;
 
   void Activate() override;
   // The found panda's way out: no bling, its touch area left as it is. A
@@ -53,9 +54,11 @@ class LesserPanda_Find : public Nuvra::Module::Core::GameBase {
   void RemoveAvailable(const Animator* panda);
   plat::Task CPeekLoop();
   plat::Task CSnoreLoop();
+  plat::Task CCompleteAfterVoices();
 
   plat::SequenceRef peekLoop_;
   plat::SequenceRef snoreLoop_;
+  plat::SequenceRef endSequence_;
   std::vector<plat::Ref<Animator>> found_;
   bool won_ = false;
 };

@@ -131,11 +131,13 @@ TEST_F(FindTest, EachFindFillsAFifthTheFifthWinsAndTheStageEndsFiveSecondsLater)
   h.stepSeconds(won + 4.9f - Now());
   EXPECT_FALSE(find->IsComplete());
   EXPECT_EQ(Played("panda_snore"), snores) << "the snoring stopped with the wake-up";
-  h.stepSeconds(0.2f);
-  EXPECT_TRUE(find->IsComplete());
 
-  // Brell's line follows Tovik's, whenever his ends.
-  for (int frame = 0; frame < 600 && Played("surprise_brell") == 0; ++frame) h.stepFrames(1);
+  // The stage ends once both lines are heard whole: the next scene stops every
+  // sound, so ending at 5 s would cut Tovik short and drop Brell's line.
+  for (int frame = 0; frame < 1200 && !find->IsComplete(); ++frame) h.stepFrames(1);
+  ASSERT_TRUE(find->IsComplete());
+  const double completed = Now();
+  EXPECT_GE(completed, won + 5.0f - 1e-3f);
   const plat::PlayRecord* tovik = nullptr;
   const plat::PlayRecord* brell = nullptr;
   for (const plat::PlayRecord& r : audio.plays()) {
@@ -143,7 +145,10 @@ TEST_F(FindTest, EachFindFillsAFifthTheFifthWinsAndTheStageEndsFiveSecondsLater)
     if (r.clip.find("surprise_brell") != std::string::npos) brell = &r;
   }
   ASSERT_TRUE(tovik && brell);
-  EXPECT_GE(brell->startTime, tovik->stopTime);
+  EXPECT_GE(brell->startTime, tovik->stopTime) << "Brell's line follows Tovik's, whenever his ends";
+  EXPECT_EQ(tovik->end, plat::PlayRecord::End::Ended);
+  EXPECT_EQ(brell->end, plat::PlayRecord::End::Ended);
+  EXPECT_LE(brell->stopTime, completed + 1e-3);
 }
 
 TEST_F(FindTest, UntouchedPandasTakeTurnsPeekingAndGoBackWhileOskitSnores) {
