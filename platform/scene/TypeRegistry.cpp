@@ -177,7 +177,9 @@ void FieldTraits<Callbacks>::read(const Json& j, Callbacks& out, ReadContext& ct
     std::string method = e["method"].get<std::string>();
     const MethodInfo* m = type->findMethod(method);
     if (!m) ctx.fail("unknown method \"" + method + "\" of " + typeName + " in a callback");
-    const Json targetJson = e.contains("target") ? e["target"] : Json(nullptr);
+    // References, not copies: a template's paths are rewritten in place where they are read.
+    static const Json kNone;
+    const Json& targetJson = e.contains("target") ? e["target"] : kNone;
     if (targetJson.is_null() || (targetJson.is_string() && targetJson.get<std::string>().empty()))
       ctx.fail("a callback needs a \"target\" object");
     ObjectRef target = ctx.resolveObject(targetJson);
@@ -187,7 +189,7 @@ void FieldTraits<Callbacks>::read(const Json& j, Callbacks& out, ReadContext& ct
       if (!has) ctx.fail("dangling reference: the callback's target has no " + typeName + " component");
     }
     CallbackArg arg;
-    const Json a = e.contains("arg") ? e["arg"] : Json(nullptr);
+    const Json& a = e.contains("arg") ? e["arg"] : kNone;
     switch (m->arg) {
       case ArgKind::None:
         if (!a.is_null()) ctx.fail("method " + method + " takes no argument");
