@@ -84,6 +84,8 @@ class Resources {
     registerErased(std::type_index(typeid(T)), std::move(kind), std::move(extensions), std::move(erased), std::move(ph));
   }
   static bool hasKind(std::type_index type);
+  // The name a kind was registered under ("picture"), or "" for none.
+  static std::string kindName(std::type_index type);
   // Folders under each root searched for kind T, in order ("" is the root
   // itself). Default {""}; templates also look in "templates/".
   template <class T>

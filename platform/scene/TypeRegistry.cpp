@@ -66,6 +66,25 @@ Json writeRecord(std::type_index type, const void* self, WriteContext& ctx) {
 }
 }  // namespace detail
 
+namespace detail {
+
+std::string enumKindName(std::type_index type) {
+  const EnumInfo* e = types().findEnum(type);
+  return e ? e->name : "enumeration";
+}
+
+std::string typeKindName(std::type_index type, const char* unregistered) {
+  const TypeInfo* t = types().find(type);
+  return t ? t->name : unregistered;
+}
+
+std::string assetKindName(std::type_index type) {
+  std::string k = Resources::kindName(type);
+  return k.empty() ? "of an unregistered kind" : k;
+}
+
+}  // namespace detail
+
 // ---------------------------------------------------------------- registry
 
 TypeRegistry& types() {

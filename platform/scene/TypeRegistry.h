@@ -95,6 +95,8 @@ struct FieldInfo {
   std::function<Json(const void* self, WriteContext&)> write;
   // Reads the value into a scratch value: checks a file before any object exists.
   std::function<void(const Json&, ReadContext&)> check;
+  // What the file writes: "float", "list of Vec2", "asset picture", "reference to Stage".
+  std::function<std::string()> kind;
 };
 
 struct MethodInfo {
@@ -114,6 +116,8 @@ struct TypeInfo {
   std::function<void*(Component*)> self;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Records: the fields of a default-made value. Components are made on an object instead.
+  std::function<Json(WriteContext&)> defaults;
 
   const FieldInfo* findField(std::string_view n) const {
     for (const auto& f : fields)
@@ -162,6 +166,10 @@ class TypeRegistry {
     info.members.clear();
     for (const auto& m : members) info.members.emplace_back(m.first, static_cast<long long>(m.second));
   }
+
+  // Every registered type and enumeration, in the order first registered.
+  const std::deque<TypeInfo>& all() const { return types_; }
+  const std::deque<std::pair<std::type_index, EnumInfo>>& allEnums() const { return enums_; }
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
@@ -386,6 +394,53 @@ struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && std::is_default_con
   static Json write(const T& v, WriteContext& ctx) { return detail::writeRecord(std::type_index(typeid(T)), &v, ctx); }
 };
 
+// --- kind names (for the schema listing)
+
+namespace detail {
+std::string enumKindName(std::type_index type);
+std::string typeKindName(std::type_index type, const char* unregistered);
+std::string assetKindName(std::type_index type);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<Asset<T>> : std::true_type {
+  using Target = T;
+};
+
+template <class M>
+std::string kindName() {
+  if constexpr (std::is_same_v<M, bool>) return "bool";
+  else if constexpr (std::is_same_v<M, int>) return "int";
+  else if constexpr (std::is_same_v<M, float> || std::is_same_v<M, double>) return "float";
+  else if constexpr (std::is_same_v<M, std::string>) return "string";
+  else if constexpr (std::is_same_v<M, Json>) return "any";
+  else if constexpr (std::is_same_v<M, Vec2>) return "Vec2";
+  else if constexpr (std::is_same_v<M, Vec3>) return "Vec3";
+  else if constexpr (std::is_same_v<M, Color>) return "Color";
+  else if constexpr (std::is_same_v<M, ObjectRef>) return "object";
+  else if constexpr (std::is_same_v<M, Callbacks>) return "callbacks";
+  else if constexpr (std::is_enum_v<M>) return enumKindName(std::type_index(typeid(M)));
+  else if constexpr (IsVector<M>::value) return "list of " + kindName<typename IsVector<M>::Element>();
+  else if constexpr (IsRef<M>::value)
+    return "reference to " + typeKindName(std::type_index(typeid(typename IsRef<M>::Target)), "component");
+  else if constexpr (IsAsset<M>::value) return "asset " + assetKindName(std::type_index(typeid(typename IsAsset<M>::Target)));
+  else return typeKindName(std::type_index(typeid(M)), "record");
+}
+}  // namespace detail
+
 // --- registration
 
 namespace detail {
@@ -420,7 +475,7 @@ class TypeBuilder {
         std::move(name),
         [member](void* self, const Json& j, ReadContext& ctx) { FieldTraits<M>::read(j, static_cast<T*>(self)->*member, ctx); },
         [member](const void* self, WriteContext& ctx) { return FieldTraits<M>::write(static_cast<const T*>(self)->*member, ctx); },
-        &checkValue<M>});
+        &checkValue<M>, &detail::kindName<M>});
     return *this;
   }
 
@@ -436,7 +491,7 @@ class TypeBuilder {
                            [get](const void* self, WriteContext& ctx) {
                              return FieldTraits<M>::write(get(*static_cast<const T*>(self)), ctx);
                            },
-                           &checkValue<M>});
+                           &checkValue<M>, &detail::kindName<M>});
     return *this;
   }
 
@@ -455,7 +510,7 @@ class TypeBuilder {
           [write](const void* self, WriteContext& ctx) {
             return write(static_cast<const B*>(static_cast<const T*>(self)), ctx);
           },
-          f.check});
+          f.check, f.kind});
     }
     for (const auto& m : b->methods) {
       auto call = m.call;
@@ -536,6 +591,12 @@ TypeBuilder<T> TypeRegistry::record(std::string name) {
   static_assert(!std::is_base_of_v<Component, T>);
   TypeInfo& info = slot(std::type_index(typeid(T)), std::move(name));
   info.isComponent = false;
+  if constexpr (std::is_default_constructible_v<T>) {
+    info.defaults = [](WriteContext& ctx) {
+      const T value{};
+      return detail::writeRecord(std::type_index(typeid(T)), &value, ctx);
+    };
+  }
   return TypeBuilder<T>(info);
 }
 
