@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"  // SceneObject::add<T> is defined here
@@ -170,6 +171,15 @@ class TypeRegistry {
   // Every registered type and enumeration, in the order first registered.
   const std::deque<TypeInfo>& all() const { return types_; }
   const std::deque<std::pair<std::type_index, EnumInfo>>& allEnums() const { return enums_; }
+
+  // The same from the enumeration's one list of names.
+  template <class E, std::size_t N>
+  void enumeration(const EnumNames<E, N>& names) {
+    EnumInfo& info = enumSlot(std::type_index(typeid(E)));
+    info.name = std::string(names.typeName);
+    info.members.clear();
+    for (const auto& m : names.members) info.members.emplace_back(std::string(m.name), static_cast<long long>(m.value));
+  }
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;

@@ -237,4 +237,22 @@ TEST_F(RegistryTest, TheSchemaListsFieldsWithTheirKindsAndDefaults) {
   EXPECT_EQ(world().objectCount(), 0u) << "the objects made to read defaults are gone";
 }
 
+// One list of names serves files, tables and logs.
+TEST_F(RegistryTest, AnEnumerationsOneListOfNamesReadsFilesAndText) {
+  enum class ESize { Small = 1, Large = 5 };
+  static constexpr auto kSizes = enumNames<ESize>("ESize", {{"Small", ESize::Small}, {"Large", ESize::Large}});
+  types().enumeration(kSizes);
+  const EnumInfo* info = types().findEnum(typeid(ESize));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->name, "ESize");
+  ASSERT_NE(info->valueOf("Large"), nullptr);
+  EXPECT_EQ(*info->valueOf("Large"), 5);
+
+  static_assert(kSizes.parse("Small") == ESize::Small);
+  EXPECT_EQ(kSizes.parse("5"), ESize::Large);
+  for (const char* refused : {"", "small", "2", "5x", " 5", "Small "}) EXPECT_EQ(kSizes.parse(refused), std::nullopt) << refused;
+  EXPECT_EQ(kSizes.toString(ESize::Large), "Large");
+  EXPECT_EQ(kSizes.toString(static_cast<ESize>(9)), "9");
+}
+
 }  // namespace
