@@ -52,8 +52,17 @@ void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ct
   if (!j.is_object()) wrongType(ctx, ("a " + info->name + " record").c_str(), j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = info->findField(it.key());
+    if (!f && ctx.lenient()) continue;
     if (!f) ctx.fail("unknown field \"" + it.key() + "\" in a " + info->name + " record");
-    f->read(self, it.value(), ctx);
+    if (!ctx.lenient()) {
+      f->read(self, it.value(), ctx);
+      continue;
+    }
+    // Readers fail before they change the member, so a member that cannot be read keeps its value.
+    try {
+      f->read(self, it.value(), ctx);
+    } catch (const SceneError&) {
+    }
   }
 }
 

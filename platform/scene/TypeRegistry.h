@@ -9,7 +9,9 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -53,6 +55,12 @@ class ReadContext {
   virtual bool checkOnly() const { return false; }
   // While checking: an asset the file refers to, so a load can fetch it early.
   virtual void noteAsset(std::type_index type, const std::string& name) {}
+  // Outside data (a server's answer) rather than an authored file: a member
+  // that is missing, null or of another kind keeps its default, unknown
+  // members are passed over, list elements that cannot be read are left out,
+  // and a whole number may come written as a float. fail() still throws; the
+  // record reader catches it per member.
+  virtual bool lenient() const { return false; }
 };
 
 // Writes references: objects inside the copied subtree as paths, others as ids.
@@ -215,16 +223,38 @@ struct FieldTraits<bool> {
   static Json write(const bool& v, WriteContext&) { return v; }
 };
 
-template <>
-struct FieldTraits<int> {
-  static void read(const Json& j, int& out, ReadContext& ctx) {
-    if (!j.is_number_integer()) detail::wrongType(ctx, "an integer", j);
-    auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) ctx.fail("integer out of range");
-    out = static_cast<int>(v);
+namespace detail {
+template <class Int>
+struct IntegerTraits {
+  static void read(const Json& j, Int& out, ReadContext& ctx) {
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+        ctx.fail("integer out of range");
+      out = static_cast<Int>(j.get<std::uint64_t>());
+    } else if (j.is_number_integer()) {
+      auto v = j.get<std::int64_t>();
+      if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) ctx.fail("integer out of range");
+      out = static_cast<Int>(v);
+    } else if (j.is_number_float() && ctx.lenient()) {
+      double d = j.get<double>();
+      if (!(d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+            d <= static_cast<double>(std::numeric_limits<Int>::max())))
+        ctx.fail("integer out of range");
+      out = static_cast<Int>(d);
+    } else {
+      wrongType(ctx, "an integer", j);
+    }
   }
-  static Json write(const int& v, WriteContext&) { return v; }
+  static Json write(const Int& v, WriteContext&) { return v; }
 };
+}  // namespace detail
+
+template <>
+struct FieldTraits<int> : detail::IntegerTraits<int> {};
+template <>
+struct FieldTraits<long> : detail::IntegerTraits<long> {};
+template <>
+struct FieldTraits<long long> : detail::IntegerTraits<long long> {};
 
 template <>
 struct FieldTraits<float> {
@@ -309,7 +339,15 @@ struct FieldTraits<std::vector<T>> {
     out.reserve(j.size());
     for (const auto& e : j) {
       T v{};
-      FieldTraits<T>::read(e, v, ctx);
+      if (ctx.lenient()) {
+        try {
+          FieldTraits<T>::read(e, v, ctx);
+        } catch (const SceneError&) {
+          continue;
+        }
+      } else {
+        FieldTraits<T>::read(e, v, ctx);
+      }
       out.push_back(std::move(v));
     }
   }
@@ -375,6 +413,23 @@ struct FieldTraits<Asset<T>> {
   static Json write(const Asset<T>& v, WriteContext&) { return v ? Json(v.name()) : Json(nullptr); }
 };
 
+// A value or none; null reads as none.
+template <class T>
+struct FieldTraits<std::optional<T>> {
+  static void read(const Json& j, std::optional<T>& out, ReadContext& ctx) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    T v{};
+    FieldTraits<T>::read(j, v, ctx);
+    out = std::move(v);
+  }
+  static Json write(const std::optional<T>& v, WriteContext& ctx) {
+    return v ? FieldTraits<T>::write(*v, ctx) : Json(nullptr);
+  }
+};
+
 template <>
 struct FieldTraits<Callbacks> {
   static void read(const Json& j, Callbacks& out, ReadContext& ctx);
@@ -392,6 +447,8 @@ template <class T>
 struct HasOwnKind<Ref<T>> : std::true_type {};
 template <class T>
 struct HasOwnKind<Asset<T>> : std::true_type {};
+template <class T>
+struct HasOwnKind<std::optional<T>> : std::true_type {};
 
 void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ctx);
 Json writeRecord(std::type_index type, const void* self, WriteContext& ctx);
@@ -424,6 +481,12 @@ struct IsRef<Ref<T>> : std::true_type {
   using Target = T;
 };
 template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+  using Value = T;
+};
+template <class T>
 struct IsAsset : std::false_type {};
 template <class T>
 struct IsAsset<Asset<T>> : std::true_type {
@@ -433,7 +496,7 @@ struct IsAsset<Asset<T>> : std::true_type {
 template <class M>
 std::string kindName() {
   if constexpr (std::is_same_v<M, bool>) return "bool";
-  else if constexpr (std::is_same_v<M, int>) return "int";
+  else if constexpr (std::is_same_v<M, int> || std::is_same_v<M, long> || std::is_same_v<M, long long>) return "int";
   else if constexpr (std::is_same_v<M, float> || std::is_same_v<M, double>) return "float";
   else if constexpr (std::is_same_v<M, std::string>) return "string";
   else if constexpr (std::is_same_v<M, Json>) return "any";
@@ -444,6 +507,7 @@ std::string kindName() {
   else if constexpr (std::is_same_v<M, Callbacks>) return "callbacks";
   else if constexpr (std::is_enum_v<M>) return enumKindName(std::type_index(typeid(M)));
   else if constexpr (IsVector<M>::value) return "list of " + kindName<typename IsVector<M>::Element>();
+  else if constexpr (IsOptional<M>::value) return "optional " + kindName<typename IsOptional<M>::Value>();
   else if constexpr (IsRef<M>::value)
     return "reference to " + typeKindName(std::type_index(typeid(typename IsRef<M>::Target)), "component");
   else if constexpr (IsAsset<M>::value) return "asset " + assetKindName(std::type_index(typeid(typename IsAsset<M>::Target)));
