@@ -24,7 +24,7 @@ struct EnumNames {
   std::array<EnumMember<E>, N> members;
 
   // A member by its exact name, or by the decimal value of a member.
-  constexpr std::optional<E> parse(std::string_view text) const {
+  std::optional<E> parse(std::string_view text) const {
     for (const auto& m : members)
       if (m.name == text) return m.value;
     long long n = 0;

@@ -1,7 +1,8 @@
 #include "platform/scene/Schema.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/scene/TypeRegistry.h"
@@ -20,9 +21,16 @@ class DefaultsWriter final : public WriteContext {
 // Floats as the file would write them (0.3, not 0.30000001192092896).
 std::string valueText(const Json& j) {
   if (j.is_number_float()) {
+    // The shortest text that reads back as the same float (libc++ has no float to_chars).
+    const float f = static_cast<float>(j.get<double>());
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(j.get<double>()));
-    return std::string(buf, r.ptr);
+    if (f == static_cast<float>(static_cast<long long>(f)) && f > -1e9f && f < 1e9f)
+      return std::to_string(static_cast<long long>(f));
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+      if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
   }
   if (j.is_array()) {
     std::string s = "[";

@@ -248,7 +248,7 @@ TEST_F(RegistryTest, AnEnumerationsOneListOfNamesReadsFilesAndText) {
   ASSERT_NE(info->valueOf("Large"), nullptr);
   EXPECT_EQ(*info->valueOf("Large"), 5);
 
-  static_assert(kSizes.parse("Small") == ESize::Small);
+  EXPECT_EQ(kSizes.parse("Small"), ESize::Small);
   EXPECT_EQ(kSizes.parse("5"), ESize::Large);
   for (const char* refused : {"", "small", "2", "5x", " 5", "Small "}) EXPECT_EQ(kSizes.parse(refused), std::nullopt) << refused;
   EXPECT_EQ(kSizes.toString(ESize::Large), "Large");
