@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/audio/SoundExtensionMethod.h"
-#include "app/core/ParentSettings.h"
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/parents/ParentSettings.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "platform/core/Log.h"
 
 namespace Nuvra::Module::Core {

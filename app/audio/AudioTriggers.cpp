@@ -11,14 +11,7 @@ void ClipFrameWatch::Subscribe(plat::Component& owner, std::function<void(int)> 
   Stop();
   plat::ClipController* player = owner.object().get<plat::ClipController>();
   if (!player) return;
-  player_ = player;
-  token_ = player->frameChanged.add(std::move(handler));
-}
-
-void ClipFrameWatch::Stop() {
-  if (plat::ClipController* p = player_.get()) p->frameChanged.remove(token_);
-  player_ = {};
-  token_ = 0;
+  connection_ = player->frameChanged.connect(std::move(handler));
 }
 
 void PlayAudClip::Play() { SoundExtensionMethod::PlaySound(clip.shared()); }

@@ -16,18 +16,13 @@ namespace Nuvra::Module::Core {
 // calls back. Unsubscribes when its owner is destroyed.
 class ClipFrameWatch {
  public:
-  ClipFrameWatch() = default;
-  ClipFrameWatch(const ClipFrameWatch&) = delete;
-  ClipFrameWatch& operator=(const ClipFrameWatch&) = delete;
-  ~ClipFrameWatch() { Stop(); }
   template <class F>
   void Start(plat::Component& owner, F onFrame);
-  void Stop();
+  void Stop() { connection_.reset(); }
 
  private:
   void Subscribe(plat::Component& owner, std::function<void(int)> handler);
-  plat::Ref<plat::ClipController> player_;
-  plat::EventToken token_ = 0;
+  plat::Connection connection_;
 };
 
 // Plays its clip when created (playOnAwake), at every enabling (playOnEnable)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ShellPorts.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Core {
@@ -9,6 +10,17 @@ namespace Nuvra::Module::Core {
 namespace {
 // A NaN volume would keep a fade from ever reaching its target.
 float saneVolume(float v) { return std::isnan(v) ? 0.0f : v; }
+
+[[maybe_unused]] const bool shellSoundPortsInstalled = [] {
+  ShellPorts::SetSoundDefaults([](ShellPorts& p) {
+    p.pauseAllSounds = [] { SoundManager::Instance()->PauseAllSounds(); };
+    p.pauseBGM = [] { SoundManager::Instance()->PauseBGM(); };
+    p.resumeAllSounds = [] { SoundManager::Instance()->ResumeAllSounds(); };
+    p.resumeBGM = [] { SoundManager::Instance()->ResumeBGM(); };
+    p.stopAllSounds = [] { SoundManager::Instance()->StopAllSounds(); };
+  });
+  return true;
+}();
 }  // namespace
 
 plat::Ref<SoundManager>& SoundManager::registered() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/ParentSettings.h"
+#include "app/parents/ParentSettings.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider.h"

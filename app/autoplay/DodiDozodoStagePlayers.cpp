@@ -9,9 +9,9 @@
 #include "app/input/CustomUIButton.h"
 #include "app/input/UserInput.h"
 #include "app/input/UserInput_Continuous.h"
-#include "app/kits/InteractableObject.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/RhythmGame.h"
+#include "app/kits/spawner/InteractableObject.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/rhythm/RhythmGame.h"
 #include "platform/core/World.h"
 
 namespace Bramblecove::Autoplay {

@@ -7,7 +7,7 @@
 #include "app/games/guess_who/GuessWho_Animal.h"
 #include "app/games/guess_who/GuessWho_End.h"
 #include "app/games/guess_who/GuessWho_Jigsaw.h"
-#include "app/kits/JigsawPiece.h"
+#include "app/kits/drag/JigsawPiece.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"

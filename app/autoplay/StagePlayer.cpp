@@ -1,6 +1,6 @@
 #include "app/autoplay/StagePlayer.h"
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 
 namespace Bramblecove::Autoplay {
 

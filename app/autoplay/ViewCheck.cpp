@@ -5,11 +5,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "app/core/KeepInView.h"
+#include "app/util/KeepInView.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/DragItem.h"
 #include "app/input/UserInput.h"
-#include "app/kits/InteractableObject.h"
+#include "app/kits/spawner/InteractableObject.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"

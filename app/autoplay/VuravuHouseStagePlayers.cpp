@@ -6,7 +6,7 @@
 #include "app/autoplay/StagePlayer.h"
 #include "app/games/vuravu_house/VuravuHouse.h"
 #include "app/input/DragItem.h"
-#include "app/kits/DragGame_OneTarget.h"
+#include "app/kits/drag/DragGame_OneTarget.h"
 #include "platform/core/SceneObject.h"
 
 namespace Bramblecove::Autoplay {

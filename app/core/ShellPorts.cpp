@@ -1,6 +1,5 @@
 #include "app/core/ShellPorts.h"
 
-#include "app/audio/SoundManager.h"
 #include "app/core/BuildSettings.h"
 #include "platform/input/PointerInput.h"
 #include "platform/store/KeyValueStore.h"
@@ -10,13 +9,16 @@
 namespace Nuvra::Module::Core {
 namespace {
 
+using SoundInstaller = void (*)(ShellPorts&);
+SoundInstaller& soundDefaults() {
+  static SoundInstaller install = nullptr;
+  return install;
+}
+
 ShellPorts makeDefaults() {
   ShellPorts p;
-  p.pauseAllSounds = [] { SoundManager::Instance()->PauseAllSounds(); };
-  p.pauseBGM = [] { SoundManager::Instance()->PauseBGM(); };
-  p.resumeAllSounds = [] { SoundManager::Instance()->ResumeAllSounds(); };
-  p.resumeBGM = [] { SoundManager::Instance()->ResumeBGM(); };
-  p.stopAllSounds = [] { SoundManager::Instance()->StopAllSounds(); };
+  p.pauseAllSounds = p.pauseBGM = p.resumeAllSounds = p.resumeBGM = p.stopAllSounds = [] {};
+  if (soundDefaults()) soundDefaults()(p);
   p.setTouchInputEnabled = [](bool on) { plat::PointerInput::instance().setEnabled(on); };
   p.setTweenCapacity = [](int tweens, int sequences) {
     if (plat::TweenSystem* t = plat::TweenSystem::current()) {
@@ -39,6 +41,11 @@ ShellPorts makeDefaults() {
 ShellPorts& ShellPorts::get() {
   static ShellPorts ports = makeDefaults();
   return ports;
+}
+
+void ShellPorts::SetSoundDefaults(void (*install)(ShellPorts&)) {
+  soundDefaults() = install;
+  if (install) install(get());
 }
 
 void ShellPorts::ResetForTests() {

@@ -6,7 +6,7 @@ namespace Nuvra::Module::Core {
 
 // The few facilities of other areas the shell calls (sound, the touch-input
 // source, the tween pool, the key-value store). Each port has a working
-// default wired to the engine in ShellPorts.cpp; tests may replace one to
+// default wired to the engine in ShellPorts.cpp (sound: SoundManager.cpp); tests may replace one to
 // watch the calls and restore the defaults with ResetForTests().
 struct ShellPorts {
   std::function<void()> pauseAllSounds;
@@ -28,6 +28,10 @@ struct ShellPorts {
 
   static ShellPorts& get();
   static void ResetForTests();
+
+  // The sound module sits above this one: it fills in the sound ports'
+  // defaults when it is linked in (until then they do nothing).
+  static void SetSoundDefaults(void (*install)(ShellPorts&));
 };
 
 }  // namespace Nuvra::Module::Core

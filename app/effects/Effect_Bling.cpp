@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/audio/SoundExtensionMethod.h"
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/EffectSprites.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/CalmMotion.h"
+#include "app/parents/CalmMotion.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -19,14 +19,13 @@ bool isPrimary(const plat::PointerAction& p) { return p.isTouch() || (p.isMouseB
 void Effect_Drag::onEnable() {
   // A pause cut short by a disable never switched itself off.
   _createStatus = false;
-  releasedToken_ = plat::PointerInput::instance().released.add([this](const plat::PointerPtr& p) {
+  released_ = plat::PointerInput::instance().released.connect([this](const plat::PointerPtr& p) {
     if (p && isPrimary(*p)) releasedThisFrame_ = true;
   });
 }
 
 void Effect_Drag::onDisable() {
-  plat::PointerInput::instance().released.remove(releasedToken_);
-  releasedToken_ = 0;
+  released_.reset();
 }
 
 void Effect_Drag::onFrame() {

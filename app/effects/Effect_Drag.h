@@ -33,7 +33,7 @@ class Effect_Drag : public plat::Component {
   void CreateParticle(plat::Vec2 pointer, plat::Vec2 delta);
   plat::Task CPause(float seconds);
   plat::Task CDestroyLater();
-  plat::EventToken releasedToken_ = 0;
+  plat::Connection released_;
   bool releasedThisFrame_ = false;
   bool destroying_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "app/audio/SoundExtensionMethod.h"
 #include "app/core/GameManager.h"
-#include "app/core/ParentSettings.h"
+#include "app/parents/ParentSettings.h"
 #include "app/effects/EffectSprites.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"

@@ -1,10 +1,10 @@
 #include "app/effects/ExitGameButton.h"
 
 #include "app/core/GameManager.h"
-#include "app/core/GameSceneController.h"
+#include "app/flow/GameSceneController.h"
 #include "app/input/CustomUIButton.h"
-#include "modules/popup/Popup.h"
-#include "modules/popup/PopupController.h"
+#include "modules/popup/keyed/Popup.h"
+#include "modules/popup/keyed/PopupController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 

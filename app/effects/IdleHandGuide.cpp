@@ -18,19 +18,15 @@ void IdleHandGuide::onEnable() {
     h->setActive(false);
   }
   showing_ = false;
-  plat::Ref<IdleHandGuide> self(this);
-  pressToken_ = plat::PointerInput::instance().pressed.add([self](const plat::PointerPtr&) {
-    if (IdleHandGuide* g = self.get()) {
-      g->idle_ = 0;
-      g->played_ = true;
-      g->Hide();
-    }
+  press_ = plat::PointerInput::instance().pressed.connect([this](const plat::PointerPtr&) {
+    idle_ = 0;
+    played_ = true;
+    Hide();
   });
 }
 
 void IdleHandGuide::onDisable() {
-  plat::PointerInput::instance().pressed.remove(pressToken_);
-  pressToken_ = 0;
+  press_.reset();
   Hide();
 }
 

@@ -43,7 +43,7 @@ class IdleHandGuide : public plat::Component {
  private:
   plat::SceneObject* CurrentTarget();
   void Hide();
-  plat::EventToken pressToken_ = 0;
+  plat::Connection press_;
   float idle_ = 0, shownFor_ = 0;
   bool showing_ = false, played_ = false;
   plat::Vec3 handScale_{1, 1, 1};

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/core/CameraController.h"
-#include "app/core/CalmMotion.h"
+#include "app/camera/CameraController.h"
+#include "app/parents/CalmMotion.h"
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Praise.h"

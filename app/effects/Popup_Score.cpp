@@ -1,6 +1,6 @@
 #include "app/effects/Popup_Score.h"
 
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/ScoreTextUI.h"
 #include "platform/ui/Text.h"
 

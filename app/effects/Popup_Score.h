@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/popup/Popup.h"
+#include "modules/popup/keyed/Popup.h"
 #include "platform/core/SceneObject.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 #include "app/effects/SideIconSlots.h"
 
-#include "app/core/NuvraExtensionMethod.h"
-#include "app/core/VisualBounds.h"
+#include "app/util/NuvraExtensionMethod.h"
+#include "app/util/VisualBounds.h"
 #include "app/effects/IconSlot.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -11,16 +11,10 @@ void SwfFrameEventBase::onStart() {
   plat::ClipController* player = object().get<plat::ClipController>();
   if (!player || token_ != 0) return;
   player_ = player;
-  token_ = player->frameChanged.add([this](int f) {
+  token_ = player->frameChanged.add(this, [this](int f) {
     plat::ClipController* p = player_.get();
     if (p && Matches(f, p->frameCount())) Raise();
   });
-}
-
-void SwfFrameEventBase::onDestroy() {
-  if (plat::ClipController* p = player_.get()) p->frameChanged.remove(token_);
-  player_ = {};
-  token_ = 0;
 }
 
 void SwfFrameEventBase::Raise() {

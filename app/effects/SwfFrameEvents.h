@@ -24,7 +24,6 @@ class SwfFrameEventBase : public plat::Component {
 
  protected:
   void onStart() override;
-  void onDestroy() override;
   // Whether the clip's new current frame is one this event waits for.
   virtual bool Matches(int frame, int frameCount) const = 0;
 

@@ -1,6 +1,6 @@
 #include "app/effects/SwfTint.h"
 
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "platform/clip/FrameClip.h"
 #include "platform/core/World.h"
 

@@ -11,19 +11,13 @@ void SwfYoyo::onStart() {
   player_ = player;
   player->direction = plat::ClipDirection::Forward;
   player->setLoopMode(plat::ClipLoopMode::Once);
-  token_ = player->stopped.add([this] {
+  token_ = player->stopped.add(this, [this] {
     plat::ClipController* p = player_.get();
     if (!p) return;
     p->direction = p->direction == plat::ClipDirection::Forward ? plat::ClipDirection::Backward
                                                                  : plat::ClipDirection::Forward;
     p->play(true);
   });
-}
-
-void SwfYoyo::onDestroy() {
-  if (plat::ClipController* p = player_.get()) p->stopped.remove(token_);
-  player_ = {};
-  token_ = 0;
 }
 
 }  // namespace Nuvra::Module::Core

@@ -13,7 +13,6 @@ namespace Nuvra::Module::Core {
 class SwfYoyo : public plat::Component {
  protected:
   void onStart() override;
-  void onDestroy() override;
 
  private:
   plat::Ref<plat::ClipController> player_;

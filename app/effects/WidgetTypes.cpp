@@ -2,7 +2,6 @@
 
 #include "app/effects/ExitGameButton.h"
 #include "app/effects/IconSlot.h"
-#include "app/effects/InteractionDev.h"
 #include "app/effects/Popup_Score.h"
 #include "app/effects/ScoreTextUI.h"
 #include "app/effects/SideIconSlots.h"
@@ -10,7 +9,6 @@
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/input/DragController.h"
-#include "modules/popup/KeyedPopupTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -19,8 +17,6 @@
 namespace Saporina {
 
 void RegisterWidgetTypes(plat::TypeRegistry& r) {
-  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
-
   r.component<SmoothSlider>("SmoothSlider").method("AddProgress", &SmoothSlider::AddProgressForAuthor);
   r.component<ExitGameButton>("ExitGameButton").method("OnClick", &ExitGameButton::OnClick);
   r.component<IconSlot>("IconSlot")
@@ -56,20 +52,6 @@ void RegisterWidgetTypes(plat::TypeRegistry& r) {
       .field("panel", &Popup_Score::panel)
       .method("SetScore", &Popup_Score::SetScore)
       .method("SetStar", &Popup_Score::SetStar);
-
-  using Bramblecove::InteractionDev;
-  r.component<InteractionDev>("InteractionDev")
-      .field("drag", &InteractionDev::drag)
-      .field("bar", &InteractionDev::bar)
-      .field("signSpot", &InteractionDev::signSpot)
-      .field("scriptButtons", &InteractionDev::scriptButtons)
-      .field("idleSeconds", &InteractionDev::idleSeconds)
-      .field("selfPlay", &InteractionDev::selfPlay)
-      .method("ShowBling", &InteractionDev::ShowBling)
-      .method("ShowTwinkle", &InteractionDev::ShowTwinkle)
-      .method("ShowSign", &InteractionDev::ShowSign)
-      .method("OpenQuitPopup", &InteractionDev::OpenQuitPopup)
-      .method("OpenParentGate", &InteractionDev::OpenParentGate);
 }
 
 }  // namespace Saporina

@@ -1,6 +1,6 @@
 #include "app/input/ActByDragState.h"
 
-#include "app/core/Timer.h"
+#include "app/timers/Timer.h"
 #include "app/input/DragItem.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"

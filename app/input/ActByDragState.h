@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/NuvraMath.h"
+#include "app/util/NuvraMath.h"
 #include "platform/render/Picture.h"
 #include "platform/scene/Resources.h"
 #include "platform/tween/Tween.h"

@@ -7,10 +7,8 @@ namespace Nuvra::Module::Core {
 
 void AutoScaleButton::onCreate() {
   originScale = object().localScale();
-  token_ = onStateChanged.add([this](EButtonState previous, EButtonState current) { OnStateChanged(previous, current); });
+  onStateChanged.add([this](EButtonState previous, EButtonState current) { OnStateChanged(previous, current); });
 }
-
-void AutoScaleButton::onDestroy() { onStateChanged.remove(token_); }
 
 void AutoScaleButton::OnStateChanged(EButtonState, EButtonState current) {
   plat::killTweens(this);

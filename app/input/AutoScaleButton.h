@@ -13,11 +13,9 @@ class AutoScaleButton : public ButtonState {
 
  protected:
   void onCreate() override;
-  void onDestroy() override;
 
  private:
   void OnStateChanged(EButtonState previous, EButtonState current);
-  plat::EventToken token_ = 0;
 };
 
 }  // namespace Nuvra::Module::Core

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/core/GameManager.h"
-#include "modules/popup/PopupManager.h"
 #include "platform/core/World.h"
 #include "platform/input/PointerInput.h"
 
@@ -13,14 +12,23 @@ std::vector<BackKeyConfiguration> BackKey::backKeys;
 std::uint64_t BackKey::handledReleases_ = 0;
 
 namespace {
-// The server popup stack is asked only when it exists: a back-key entry
-// going away is no reason to make one.
-void dropServerPopup(const std::string& name) {
-  if (Popup::PopupManager::IsExist()) Popup::PopupManager::Instance()->DestroyPopup(name);
+using Dropper = std::function<void(const std::string&)>;
+Dropper& defaultDropper() {
+  static Dropper dropper;
+  return dropper;
 }
 }  // namespace
 
-std::function<void(const std::string&)> BackKey::popupDropper_ = dropServerPopup;
+std::function<void(const std::string&)> BackKey::popupDropper_;
+
+void BackKey::SetDefaultPopupDropper(std::function<void(const std::string&)> dropper) {
+  defaultDropper() = std::move(dropper);
+}
+
+void BackKey::DropPopup(const std::string& name) {
+  const Dropper& drop = popupDropper_ ? popupDropper_ : defaultDropper();
+  if (drop) drop(name);
+}
 
 void BackKey::AddBackKeyFunction(const plat::SceneObject* origin, std::function<void()> function) {
   backKeys.push_back(BackKeyConfiguration{plat::ObjectRef(origin), std::move(function), {}});
@@ -33,7 +41,7 @@ void BackKey::RemoveBackKey(const plat::SceneObject* origin) {
     // An object being switched off has its own flag off already: its entry stays.
     if (!(it->origin == ref) || !origin->activeSelf()) continue;
     backKeys.erase(std::next(it).base());
-    if (popupDropper_) popupDropper_(origin->name());
+    DropPopup(origin->name());
     return;
   }
 }
@@ -52,13 +60,13 @@ bool BackKey::HandleBackKey() {
 }
 
 void BackKey::SetPopupDropper(std::function<void(const std::string&)> dropper) {
-  popupDropper_ = dropper ? std::move(dropper) : std::function<void(const std::string&)>(dropServerPopup);
+  popupDropper_ = std::move(dropper);
 }
 
 void BackKey::ResetForTests() {
   backKeys.clear();
   handledReleases_ = 0;
-  popupDropper_ = dropServerPopup;
+  popupDropper_ = nullptr;
 }
 
 void BackKey::Invoke() {
@@ -91,7 +99,7 @@ void BackKey::onDestroy() {
   for (auto it = backKeys.rbegin(); it != backKeys.rend(); ++it) {
     if (it->owner != me) continue;
     backKeys.erase(std::next(it).base());
-    if (popupDropper_) popupDropper_(object().name());
+    DropPopup(object().name());
     return;
   }
 }

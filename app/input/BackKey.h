@@ -40,8 +40,11 @@ class BackKey : public plat::Component {
   static bool HandleBackKey();
 
   // Who is told "drop your top popup if it has this name" when an entry goes:
-  // the server popup stack by default (when it exists); empty restores that.
+  // the default dropper unless replaced; empty restores the default.
   static void SetPopupDropper(std::function<void(const std::string& name)> dropper);
+  // The server popup stack, which sits above this module, installs itself as
+  // the default when it is linked in.
+  static void SetDefaultPopupDropper(std::function<void(const std::string& name)> dropper);
 
   static void ResetForTests();
 
@@ -53,9 +56,10 @@ class BackKey : public plat::Component {
 
  private:
   void Invoke();
+  static void DropPopup(const std::string& name);
   std::uint64_t seenReleases_ = 0;
   static std::uint64_t handledReleases_;
-  static std::function<void(const std::string&)> popupDropper_;
+  static std::function<void(const std::string&)> popupDropper_;  // empty: the default
 };
 
 }  // namespace Nuvra::Module::Core

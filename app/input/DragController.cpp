@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "app/input/PointerExtensionMethod.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -121,11 +121,10 @@ void DragController::OnRelease(const PointerActionPtr& pointer) {
 
 void DragController::onEnable() {
   hits_.reserve(32);
-  using Conn = plat::ScopedConnection<const plat::PointerPtr&>;
   auto& source = plat::PointerInput::instance();
-  pressed_ = Conn(source.pressed, [this](const plat::PointerPtr& p) { OnPress(p); });
-  dragged_ = Conn(source.dragged, [this](const plat::PointerPtr& p) { OnDrag(p); });
-  released_ = Conn(source.released, [this](const plat::PointerPtr& p) { OnRelease(p); });
+  pressed_ = source.pressed.connect([this](const plat::PointerPtr& p) { OnPress(p); });
+  dragged_ = source.dragged.connect([this](const plat::PointerPtr& p) { OnDrag(p); });
+  released_ = source.released.connect([this](const plat::PointerPtr& p) { OnRelease(p); });
 }
 
 void DragController::onDisable() {

@@ -62,9 +62,9 @@ class DragController : public plat::Component {
   void onDisable() override;
 
  private:
-  plat::ScopedConnection<const plat::PointerPtr&> pressed_;
-  plat::ScopedConnection<const plat::PointerPtr&> dragged_;
-  plat::ScopedConnection<const plat::PointerPtr&> released_;
+  plat::Connection pressed_;
+  plat::Connection dragged_;
+  plat::Connection released_;
   std::vector<plat::Collider*> hits_;
   plat::Vec2 pressAt_{};
   bool heldByTap_ = false;  // taken up by a tap, waiting for the tap that puts it down

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/NuvraMath.h"
+#include "app/util/NuvraMath.h"
 #include "app/input/ActByDragState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

@@ -1,6 +1,6 @@
 #include "app/input/InputTypes.h"
 
-#include "app/core/NuvraMath.h"
+#include "app/util/NuvraMath.h"
 #include "app/input/AutoScaleButton.h"
 #include "app/input/BackKey.h"
 #include "app/input/ButtonState.h"

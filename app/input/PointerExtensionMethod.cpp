@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIEventSystem.h"

@@ -1,6 +1,6 @@
 #include "app/input/UserInput.h"
 
-#include "app/core/VisualBounds.h"
+#include "app/util/VisualBounds.h"
 #include "app/input/UserInputController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SortingGroup.h"

@@ -12,15 +12,8 @@ void UserInputController::onCreate() {
   inputs.reserve(64);
   scratch_.reserve(64);
   auto& source = plat::PointerInput::instance();
-  pressed_ = plat::ScopedConnection<const plat::PointerPtr&>(source.pressed,
-                                                              [this](const plat::PointerPtr& p) { OnPressed(p); });
-  released_ = plat::ScopedConnection<const plat::PointerPtr&>(source.released,
-                                                               [this](const plat::PointerPtr& p) { OnReleased(p); });
-}
-
-void UserInputController::onDestroy() {
-  pressed_.reset();
-  released_.reset();
+  pressed_ = source.pressed.connect([this](const plat::PointerPtr& p) { OnPressed(p); });
+  released_ = source.released.connect([this](const plat::PointerPtr& p) { OnReleased(p); });
 }
 
 void UserInputController::AddUserInput(UserInput* input) {

@@ -26,13 +26,12 @@ class UserInputController : public PersistentSingleton<UserInputController> {
 
  protected:
   void onCreate() override;
-  void onDestroy() override;
 
  private:
   template <class Call>
   void Deliver(const PointerActionPtr& pointer, Call call);
-  plat::ScopedConnection<const plat::PointerPtr&> pressed_;
-  plat::ScopedConnection<const plat::PointerPtr&> released_;
+  plat::Connection pressed_;
+  plat::Connection released_;
   // Reused for the delivery copy so a press allocates nothing once warm.
   std::vector<plat::Ref<UserInput>> scratch_;
   int delivering_ = 0;

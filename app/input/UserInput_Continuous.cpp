@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/Timer.h"
+#include "app/timers/Timer.h"
 #include "platform/core/World.h"
 
 namespace Nuvra::Module::Core {
@@ -19,21 +19,16 @@ void UserInput_Continuous::onStart() {
 
 void UserInput_Continuous::SetUpTimers() {
   if (_actionTimer && _clickDisableTimer) return;
-  const plat::Ref<UserInput_Continuous> self(this);
   auto* action = object().add<Timer>();
   action->maxTime = actionTime;
   action->CurTime = actionTime;
   action->IsRunning = false;
-  action->timeEndCallback.add([self] {
-    if (auto* s = self.get()) s->OnActionTimerEnd();
-  });
+  action->timeEndCallback.add(this, &UserInput_Continuous::OnActionTimerEnd);
   auto* disable = object().add<Timer>();
   disable->maxTime = disableTime();
   disable->CurTime = disable->maxTime;
   disable->IsRunning = false;
-  disable->timeEndCallback.add([self] {
-    if (auto* s = self.get()) s->_clickable = true;
-  });
+  disable->timeEndCallback.add(this, [this] { _clickable = true; });
   _actionTimer = action;
   _clickDisableTimer = disable;
 }

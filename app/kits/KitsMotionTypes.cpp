@@ -1,17 +1,15 @@
 #include "app/kits/KitsMotionTypes.h"
 
-#include "app/kits/CharacterMovement.h"
-#include "app/kits/ETransformConstraints.h"
-#include "app/kits/InteractableObject.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/InteractableObjectDemo.h"
-#include "app/kits/LifeTimeEvent.h"
-#include "app/kits/MovePosition.h"
-#include "app/kits/Mover_Fish.h"
-#include "app/kits/Mover_SetRigidbodyVelocity.h"
-#include "app/kits/Mover_SetRigidbodyVelocityToward.h"
-#include "app/kits/RhythmGame.h"
-#include "app/kits/RhythmGameDemo.h"
+#include "app/kits/movement/CharacterMovement.h"
+#include "app/kits/movement/ETransformConstraints.h"
+#include "app/kits/spawner/InteractableObject.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/spawner/LifeTimeEvent.h"
+#include "app/kits/spawner/MovePosition.h"
+#include "app/kits/spawner/Mover_Fish.h"
+#include "app/kits/spawner/Mover_SetRigidbodyVelocity.h"
+#include "app/kits/spawner/Mover_SetRigidbodyVelocityToward.h"
+#include "app/kits/rhythm/RhythmGame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Sprite.h"
@@ -51,16 +49,6 @@ void RegisterKitsMotionTypes(plat::TypeRegistry& r) {
       .method("Play", &RhythmGame::Play)
       .method("Stop", &RhythmGame::Stop)
       .method("ClickLine", &RhythmGame::ClickLine);
-  r.component<RhythmGameDemo>("RhythmGameDemo")
-      .field("game", &RhythmGameDemo::game)
-      .field("chartName", &RhythmGameDemo::chartName)
-      .field("chart", &RhythmGameDemo::chart)
-      .field("bpm", &RhythmGameDemo::bpm)
-      .field("sync", &RhythmGameDemo::sync)
-      .field("laneLights", &RhythmGameDemo::laneLights)
-      .field("doneSign", &RhythmGameDemo::doneSign)
-      .method("OnPressedLine", &RhythmGameDemo::OnPressedLine)
-      .method("OnReleasedLine", &RhythmGameDemo::OnReleasedLine);
 
   r.component<InteractableObject>("InteractableObject")
       .field("isCorrect", &InteractableObject::isCorrect)
@@ -78,11 +66,6 @@ void RegisterKitsMotionTypes(plat::TypeRegistry& r) {
       .method("Stop", &InteractableObjectController::Stop)
       .method("DestroyAllObjects", &InteractableObjectController::DestroyAllObjects)
       .method("DestroyAllWithFade", &InteractableObjectController::DestroyAllWithFade);
-  r.component<InteractableObjectDemo>("InteractableObjectDemo")
-      .field("controller", &InteractableObjectDemo::controller)
-      .field("spawnArea", &InteractableObjectDemo::spawnArea)
-      .field("goal", &InteractableObjectDemo::goal)
-      .field("doneSign", &InteractableObjectDemo::doneSign);
 
   r.component<Mover_SetRigidbodyVelocity>("Mover_SetRigidbodyVelocity")
       .field("direction", &Mover_SetRigidbodyVelocity::direction)

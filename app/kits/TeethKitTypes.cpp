@@ -1,13 +1,12 @@
 #include "app/kits/TeethKitTypes.h"
 
-#include "app/kits/Bubble.h"
-#include "app/kits/BubbleGame.h"
-#include "app/kits/BubbleGameDemo.h"
-#include "app/kits/Cutting.h"
-#include "app/kits/DragItemData_Obsolele.h"
-#include "app/kits/IngredientAction.h"
-#include "app/kits/Mover_Teeth.h"
-#include "app/kits/TeethGame.h"
+#include "app/kits/bubble/Bubble.h"
+#include "app/kits/bubble/BubbleGame.h"
+#include "app/kits/teeth/Cutting.h"
+#include "app/kits/teeth/DragItemData_Obsolele.h"
+#include "app/kits/teeth/IngredientAction.h"
+#include "app/kits/teeth/Mover_Teeth.h"
+#include "app/kits/teeth/TeethGame.h"
 #include "platform/clip/SkeletalFigure.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/TypeRegistry.h"
@@ -53,18 +52,6 @@ void RegisterTeethKitTypes(plat::TypeRegistry& r) {
       .field("createBubbleAmountPerSec", &Saporina::BubbleGame::createBubbleAmountPerSec)
       .method("PlayBubbleGame", &Saporina::BubbleGame::PlayBubbleGame)
       .method("StopBubbleGame", &Saporina::BubbleGame::StopBubbleGame);
-  r.component<Saporina::BubbleGameDemo>("BubbleGameDemo")
-      .field("game", &Saporina::BubbleGameDemo::game)
-      .field("width", &Saporina::BubbleGameDemo::width)
-      .field("minPosY", &Saporina::BubbleGameDemo::minPosY)
-      .field("maxPosY", &Saporina::BubbleGameDemo::maxPosY)
-      .field("movePosition", &Saporina::BubbleGameDemo::movePosition)
-      .field("moveSpeed", &Saporina::BubbleGameDemo::moveSpeed)
-      .field("speedDeviation", &Saporina::BubbleGameDemo::speedDeviation)
-      .field("bubbleHealth", &Saporina::BubbleGameDemo::bubbleHealth)
-      .field("goal", &Saporina::BubbleGameDemo::goal)
-      .field("items", &Saporina::BubbleGameDemo::items)
-      .field("doneSign", &Saporina::BubbleGameDemo::doneSign);
   r.component<Saporina::Hamburger::IngredientAction>("IngredientAction")
       .field("anim", &Saporina::Hamburger::IngredientAction::anim)
       .field("centerPosition", &Saporina::Hamburger::IngredientAction::centerPosition)

@@ -1,6 +1,6 @@
 #include "app/main/CommandLine.h"
 
-#include "tools/server/StandinServer.h"
+#include "modules/standin/StandinServer.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/core/GameBase.h"
-#include "app/main/AllocationCounter.h"
+#include "app/flow/GameBase.h"
+#include "app/dev/AllocationCounter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderable.h"

@@ -19,21 +19,22 @@
 #include "app/autoplay/Monkey.h"
 #include "app/autoplay/StagePlayer.h"
 #include "app/core/BuildSettings.h"
-#include "app/core/CalmMotion.h"
-#include "app/core/DataInitializer.h"
+#include "app/parents/CalmMotion.h"
+#include "app/flow/DataInitializer.h"
 #include "app/core/GameManager.h"
-#include "app/core/GameSceneController.h"
-#include "app/core/NetworkLedger.h"
-#include "app/core/ParentSettings.h"
+#include "app/flow/GameSceneController.h"
+#include "app/parents/NetworkLedger.h"
+#include "app/parents/ParentSettings.h"
 #include "app/core/PrefKeys.h"
 #include "app/main/ProcessMemory.h"
-#include "app/main/StoreChurn.h"
+#include "app/dev/DevTypes.h"
+#include "app/dev/StoreChurn.h"
 #include "app/main/CommandLine.h"
 #include "app/main/DesktopMotion.h"
 #include "app/main/FrameCosts.h"
 #include "app/registry/AppRegistry.h"
-#include "modules/popup/IntroSplash.h"
-#include "modules/popup/Lobby.h"
+#include "modules/popup/intro/IntroSplash.h"
+#include "modules/popup/lobby/Lobby.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -55,7 +56,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIInputLink.h"
-#include "tools/server/EmbeddedStandin.h"
+#include "modules/standin/EmbeddedStandin.h"
 
 namespace {
 
@@ -356,6 +357,7 @@ int run(const CommandLine& cl) {
   });
 
   Bramblecove::RegisterAllTypes(plat::types());
+  Bramblecove::RegisterDevTypes(plat::types());
   Nuvra::Module::Popup::IntroSplash::SetSplashesEnabled(!engine.headless() && !cl.skipIntro);
 
   std::unique_ptr<Bramblecove::Autoplay::AutoplayDriver> autoplay;

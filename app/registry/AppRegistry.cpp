@@ -1,8 +1,8 @@
 #include "app/registry/AppRegistry.h"
 
 #include "app/audio/AudioTriggerTypes.h"
-#include "app/core/CameraController.h"
-#include "app/core/CoreTypes.h"
+#include "app/camera/CameraController.h"
+#include "app/flow/CoreTypes.h"
 #include "app/effects/EffectTypes.h"
 #include "app/effects/WidgetTypes.h"
 #include "app/games/crocodile_bus/CrocodileBusTypes.h"
@@ -12,7 +12,7 @@
 #include "app/games/lobby/LobbyTypes.h"
 #include "app/games/vuravu_house/VuravuHouseTypes.h"
 #include "app/input/InputTypes.h"
-#include "app/kits/DragGameTypes.h"
+#include "app/kits/drag/DragGameTypes.h"
 #include "app/kits/KitsMotionTypes.h"
 #include "app/kits/TeethKitTypes.h"
 #include "modules/popup/IntroTypes.h"
@@ -41,11 +41,11 @@ void RegisterAllTypes(plat::TypeRegistry& r) {
   Nuvra::Module::Core::RegisterInputTypes(r);
   Nuvra::Module::Core::RegisterAudioTriggerTypes(r);
   Nuvra::RegisterEffectTypes(r);
+  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);  // the score popup derives from Popup
   Saporina::RegisterWidgetTypes(r);
   Nuvra::Module::Core::RegisterDragGameTypes(r);
   Nuvra::Module::Core::RegisterKitsMotionTypes(r);
   Nuvra::Module::Core::RegisterTeethKitTypes(r);
-  Nuvra::Module::Popup::RegisterKeyedPopupTypes(r);
   Nuvra::Module::Popup::RegisterServerPopupTypes(r);
   Nuvra::Module::Popup::RegisterIntroTypes(r);
   RegisterLobbyTypes(r);

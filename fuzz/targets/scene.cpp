@@ -4,6 +4,7 @@
 // SceneError and leaves nothing behind.
 #include <memory>
 
+#include "app/dev/DevTypes.h"
 #include "app/registry/AppRegistry.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/World.h"
@@ -20,6 +21,7 @@ std::unique_ptr<plat::World> g_world;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsupport::quietLog();
   Bramblecove::RegisterAllTypes(plat::types());
+  Bramblecove::RegisterDevTypes(plat::types());
   g_world = std::make_unique<plat::World>();
   g_world->setActiveScene(g_world->createScene("fuzz"));
   return 0;

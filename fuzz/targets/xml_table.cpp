@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "app/core/PopupData.h"
-#include "app/core/SceneData.h"
-#include "app/core/TableError.h"
-#include "app/core/WordData.h"
-#include "app/core/XmlManager.h"
-#include "app/kits/RhythmGame_Note.h"
+#include "app/tables/PopupData.h"
+#include "app/tables/SceneData.h"
+#include "app/tables/TableError.h"
+#include "app/tables/WordData.h"
+#include "app/tables/XmlManager.h"
+#include "app/kits/rhythm/RhythmGame_Note.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/scene/Resources.h"
 

@@ -1,9 +1,9 @@
 #include "modules/popup/IntroTypes.h"
 
-#include "modules/popup/InlineTextByLanguage.h"
-#include "modules/popup/IntroSplash.h"
-#include "modules/popup/IntroVideo.h"
-#include "modules/popup/PopupPolicy.h"
+#include "modules/popup/intro/InlineTextByLanguage.h"
+#include "modules/popup/intro/IntroSplash.h"
+#include "modules/popup/intro/IntroVideo.h"
+#include "modules/popup/intro/PopupPolicy.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"

@@ -1,11 +1,10 @@
 #include "modules/popup/ServerPopupTypes.h"
 
 #include "app/input/CustomUIButton.h"
-#include "modules/popup/Advertisement.h"
-#include "modules/popup/Affiliate.h"
-#include "modules/popup/ImageUrlButton.h"
-#include "modules/popup/MoreAppUI.h"
-#include "modules/popup/ServicesDev.h"
+#include "modules/popup/stack/Advertisement.h"
+#include "modules/popup/stack/Affiliate.h"
+#include "modules/popup/lobby/ImageUrlButton.h"
+#include "modules/popup/lobby/MoreAppUI.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -42,17 +41,6 @@ void RegisterServerPopupTypes(plat::TypeRegistry& r) {
       .field("frontImage", &MoreAppUI::frontImage)
       .field("iconImage", &MoreAppUI::iconImage)
       .field("backImage", &MoreAppUI::backImage);
-  r.component<ServicesDev>("ServicesDev")
-      .field("popupSeconds", &ServicesDev::popupSeconds)
-      .field("selfPlay", &ServicesDev::selfPlay)
-      .method("OpenSettings", &ServicesDev::OpenSettings)
-      .method("OpenExitApp", &ServicesDev::OpenExitApp)
-      .method("OpenForceUpdate", &ServicesDev::OpenForceUpdate)
-      .method("MoreApps", &ServicesDev::MoreApps)
-      .method("VideoChannel", &ServicesDev::VideoChannel)
-      .method("Privacy", &ServicesDev::Privacy)
-      .method("ParentGateOnly", &ServicesDev::ParentGateOnly)
-      .method("LegacyMoreApps", &ServicesDev::LegacyMoreApps);
 }
 
 }  // namespace Nuvra::Module::Popup

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/BuildSettings.h"
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "modules/server/ServerRecords.h"
 #include "modules/server/WebTextureCache.h"
 #include "platform/core/Log.h"

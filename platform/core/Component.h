@@ -2,6 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "platform/core/Event.h"
 #include "platform/core/Ids.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
@@ -54,6 +57,8 @@ class Component {
  private:
   friend class World;
   friend class SceneObject;
+  friend void tieToComponent(Component& owner, Connection connection);
+  std::vector<Connection> connections_;  // handlers tied to this component's life
   SceneObject* object_ = nullptr;
   ComponentId id_;
   bool enabled_ = true;

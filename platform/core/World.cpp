@@ -651,6 +651,12 @@ SceneObject* ObjectRef::get() const {
   return World::current().get(id_);
 }
 
+void tieToComponent(Component& owner, Connection connection) {
+  auto& kept = owner.connections_;
+  if (kept.size() == kept.capacity()) std::erase_if(kept, [](const Connection& c) { return !c.connected(); });
+  kept.push_back(std::move(connection));
+}
+
 Component* liveComponent(ComponentId id) {
   if (id.isNone() || !World::hasCurrent()) return nullptr;
   return World::current().get(id);

@@ -21,7 +21,7 @@ class UIInputLink {
   static int uiPointerId(const PointerAction& p);
 
  private:
-  ScopedConnection<PointerPhase, const PointerPtr&> connection_;
+  Connection connection_;
 };
 
 }  // namespace plat

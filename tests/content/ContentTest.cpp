@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "app/dev/DevTypes.h"
 #include "app/registry/AppRegistry.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipKind.h"
@@ -90,6 +91,7 @@ class ContentFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Bramblecove::RegisterAllTypes(plat::types());
+    Bramblecove::RegisterDevTypes(plat::types());
     plat::registerPictureKind();
     plat::registerAudioClipKind();
     plat::registerClipKinds();

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/CameraController.h"
-#include "app/core/KeepInView.h"
+#include "app/camera/CameraController.h"
+#include "app/util/KeepInView.h"
 #include "app/games/crocodile_bus/CrocodileBus_Bat.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/DragItem.h"
 #include "app/input/UserInput.h"
-#include "app/kits/InteractableObject.h"
+#include "app/kits/spawner/InteractableObject.h"
 #include "app/registry/AppRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"

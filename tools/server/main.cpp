@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tools/server/StandinServer.h"
+#include "modules/standin/StandinServer.h"
 
 namespace {
 volatile std::sig_atomic_t g_quit = 0;

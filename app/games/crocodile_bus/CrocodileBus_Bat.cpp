@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "app/audio/AudioController.h"
-#include "app/core/NuvraExtensionMethod.h"
-#include "app/core/Util.h"
+#include "app/util/NuvraExtensionMethod.h"
+#include "app/util/Util.h"
 #include "app/effects/EffectSprites.h"
 #include "app/effects/IdleHandGuide.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimator.h"
-#include "app/kits/InteractableObjectController.h"
+#include "app/kits/spawner/InteractableObjectController.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -66,10 +66,7 @@ void CrocodileBus_Bat::Activate() {
   } else if (SwfSimpleAnimation* walk = croc->GetAnim("walk")) {
     if (plat::ClipController* player = walk->Player()) {
       walkClip_ = &player->object();
-      plat::Ref<CrocodileBus_Bat> self(this);
-      frameToken_ = player->frameChanged.add([self](int frame) {
-        if (CrocodileBus_Bat* s = self.get()) s->OnWalkFrameChanged(frame);
-      });
+      subscriptions_ += player->frameChanged.connect([this](int frame) { OnWalkFrameChanged(frame); });
     }
   }
   if (croc) croc->Play("walk");
@@ -88,13 +85,8 @@ plat::Task CrocodileBus_Bat::CStart() {
   }
   spawner->Initialize(std::make_shared<PositionGetter_RandomPoints>(genPositions_));
   Sound("fly");
-  plat::Ref<CrocodileBus_Bat> self(this);
-  createdToken_ = spawner->onObjCreated.add([self](InteractableObject* bat) {
-    if (CrocodileBus_Bat* s = self.get()) s->OnBatCreated(bat);
-  });
-  touchedToken_ = spawner->onObjTouch.add([self](InteractableObject* bat) {
-    if (CrocodileBus_Bat* s = self.get()) s->OnBatTouched(bat);
-  });
+  subscriptions_ += spawner->onObjCreated.connect([this](InteractableObject* bat) { OnBatCreated(bat); });
+  subscriptions_ += spawner->onObjTouch.connect([this](InteractableObject* bat) { OnBatTouched(bat); });
   spawner->Play();
 }
 
@@ -284,16 +276,6 @@ void CrocodileBus_Bat::WaveGoodbye() {
   }
 }
 
-void CrocodileBus_Bat::Unsubscribe() {
-  if (plat::SceneObject* w = walkClip_.get())
-    if (auto* player = w->get<plat::ClipController>()) player->frameChanged.remove(frameToken_);
-  if (InteractableObjectController* spawner = interactableController.get()) {
-    spawner->onObjCreated.remove(createdToken_);
-    spawner->onObjTouch.remove(touchedToken_);
-  }
-  frameToken_ = createdToken_ = touchedToken_ = 0;
-}
-
-void CrocodileBus_Bat::onDisable() { Unsubscribe(); }
+void CrocodileBus_Bat::onDisable() { subscriptions_.reset(); }
 
 }  // namespace Bramblecove

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -75,14 +75,13 @@ class CrocodileBus_Bat : public Nuvra::Module::Core::GameBase {
   void Step();
   void OnBatCreated(Nuvra::Module::Core::InteractableObject* bat);
   void OnBatTouched(Nuvra::Module::Core::InteractableObject* bat);
-  void Unsubscribe();
   void GatherLights(float during);
   void WaveGoodbye();
   plat::Task CStart();
   plat::Task CSuccess();
 
   plat::ObjectRef walkClip_;  // the object of the walk clip's player
-  plat::EventToken frameToken_ = 0, createdToken_ = 0, touchedToken_ = 0;
+  plat::Connections subscriptions_;
   plat::Ref<plat::Image> dark_;
   std::vector<plat::Vec3> genPositions_;
 };

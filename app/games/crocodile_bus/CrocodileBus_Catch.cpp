@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "app/audio/AudioController.h"
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/input/PointerExtensionMethod.h"
 #include "app/input/UserInput.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/PositionGetter.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/spawner/PositionGetter.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -42,33 +42,18 @@ void CrocodileBus_Catch::onCreate() {
 }
 
 void CrocodileBus_Catch::onEnable() {
-  plat::Ref<CrocodileBus_Catch> self(this);
   if (CharacterMovement* m = characterMovement.get()) {
-    movedToken_ = m->moved.add([self](plat::Vec3 d) {
-      if (CrocodileBus_Catch* s = self.get()) s->OnMoved(d);
-    });
-    stateToken_ = m->characterStateChanged.add([self](CharacterMovement::ECharacterMovementState st) {
-      if (CrocodileBus_Catch* s = self.get()) s->OnStateChanged(st);
-    });
+    subscriptions_ += m->moved.connect([this](plat::Vec3 d) { OnMoved(d); });
+    subscriptions_ +=
+        m->characterStateChanged.connect([this](CharacterMovement::ECharacterMovementState st) { OnStateChanged(st); });
   }
-  if (Saporina::SmoothSlider* bar = slider.get())
-    fullToken_ = bar->onFullCharged.add([self] {
-      if (CrocodileBus_Catch* s = self.get()) s->SuccessGame();
-    });
+  if (Saporina::SmoothSlider* bar = slider.get()) subscriptions_ += bar->onFullCharged.connect([this] { SuccessGame(); });
   if (InteractableObjectController* c = interactableController.get())
-    createdToken_ = c->onObjCreated.add([self](InteractableObject* item) {
-      if (CrocodileBus_Catch* s = self.get()) s->OnCreated(item);
-    });
+    subscriptions_ += c->onObjCreated.connect([this](InteractableObject* item) { OnCreated(item); });
 }
 
 void CrocodileBus_Catch::onDisable() {
-  if (CharacterMovement* m = characterMovement.get()) {
-    m->moved.remove(movedToken_);
-    m->characterStateChanged.remove(stateToken_);
-  }
-  if (Saporina::SmoothSlider* bar = slider.get()) bar->onFullCharged.remove(fullToken_);
-  if (InteractableObjectController* c = interactableController.get()) c->onObjCreated.remove(createdToken_);
-  movedToken_ = stateToken_ = fullToken_ = createdToken_ = 0;
+  subscriptions_.reset();
   // A looping move sound would otherwise play on into the next stage.
   Sound(rules_.moveSound, true);
 }

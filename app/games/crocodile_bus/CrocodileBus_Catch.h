@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/kits/CharacterMovement.h"
+#include "app/flow/GameBase.h"
+#include "app/kits/movement/CharacterMovement.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 #include "platform/render/Picture.h"
@@ -75,7 +75,7 @@ class CrocodileBus_Catch : public Nuvra::Module::Core::GameBase {
 
   Rules rules_;
   std::vector<plat::Ref<Nuvra::Module::Core::InteractableObject>> caught_;
-  plat::EventToken movedToken_ = 0, stateToken_ = 0, fullToken_ = 0, createdToken_ = 0;
+  plat::Connections subscriptions_;
   int caughtFood_ = 0;
   bool isSuccess_ = false;
 };

@@ -3,8 +3,8 @@
 #include "app/audio/AudioController.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/SwfSimpleAnimator.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/TeethGame.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/teeth/TeethGame.h"
 #include "platform/core/Log.h"
 
 namespace Bramblecove {
@@ -25,16 +25,11 @@ void CrocodileBus_Teeth::onEnable() {
   if (!game) {
     plat::Log::error("CrocodileBus_Teeth " + object().path() + ": no teeth game");
   } else {
-    plat::Ref<CrocodileBus_Teeth> self(this);
-    hammerToken_ = game->onHammerAction.add([] { Sound("hammer"); });
+    subscriptions_ += game->onHammerAction.connect([] { Sound("hammer"); });
     // The kit finds its spawner when it is created, which may come after this.
     if (auto* c = game->object().get<InteractableObjectController>())
-      touchToken_ = c->onObjTouch.add([self](InteractableObject* germ) {
-        if (CrocodileBus_Teeth* s = self.get()) s->OnGermTouched(germ);
-      });
-    completeToken_ = game->onComplete.add([self] {
-      if (CrocodileBus_Teeth* s = self.get()) s->SuccessGame();
-    });
+      subscriptions_ += c->onObjTouch.connect([this](InteractableObject* germ) { OnGermTouched(germ); });
+    subscriptions_ += game->onComplete.connect([this] { SuccessGame(); });
     // Cleaned before this stage listened (no germs at all): win now.
     if (game->IsComplete()) SuccessGame();
   }
@@ -42,12 +37,7 @@ void CrocodileBus_Teeth::onEnable() {
 }
 
 void CrocodileBus_Teeth::onDisable() {
-  if (TeethGame* game = teethGame.get()) {
-    game->onHammerAction.remove(hammerToken_);
-    if (auto* c = game->object().get<InteractableObjectController>()) c->onObjTouch.remove(touchToken_);
-    game->onComplete.remove(completeToken_);
-  }
-  hammerToken_ = touchToken_ = completeToken_ = 0;
+  subscriptions_.reset();
   Sound("germ", true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 
@@ -32,7 +32,7 @@ class CrocodileBus_Teeth : public Nuvra::Module::Core::GameBase {
   void OnGermTouched(Nuvra::Module::Core::InteractableObject* germ);
   plat::Task CComplete();
 
-  plat::EventToken hammerToken_ = 0, touchToken_ = 0, completeToken_ = 0;
+  plat::Connections subscriptions_;
   bool isSuccess_ = false;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 

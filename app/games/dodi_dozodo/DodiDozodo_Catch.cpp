@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "app/audio/AudioController.h"
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/input/UserInput.h"
-#include "app/kits/InteractableObject.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/PositionGetter.h"
+#include "app/kits/spawner/InteractableObject.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/spawner/PositionGetter.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -34,28 +34,16 @@ void DodiDozodo_Catch::Play(const char* key) {
 }
 
 void DodiDozodo_Catch::onEnable() {
-  plat::Ref<DodiDozodo_Catch> self(this);
   if (InteractableObjectController* c = interactableController.get()) {
-    created_ = c->onObjCreated.add([self](InteractableObject* o) {
-      if (self) self->OnCreated(o);
-    });
-    touched_ = c->onObjTouch.add([self](InteractableObject* o) {
-      if (self) self->OnTouched(o);
-    });
+    subscriptions_ += c->onObjCreated.connect([this](InteractableObject* o) { OnCreated(o); });
+    subscriptions_ += c->onObjTouch.connect([this](InteractableObject* o) { OnTouched(o); });
   }
-  if (Saporina::SmoothSlider* s = slider.get()) full_ = s->onFullCharged.add([self] {
-      if (self) self->SuccessGame();
-    });
+  if (Saporina::SmoothSlider* s = slider.get()) subscriptions_ += s->onFullCharged.connect([this] { SuccessGame(); });
 }
 
 void DodiDozodo_Catch::onDisable() {
-  if (InteractableObjectController* c = interactableController.get()) {
-    c->onObjCreated.remove(created_);
-    c->onObjTouch.remove(touched_);
-  }
-  if (Saporina::SmoothSlider* s = slider.get()) s->onFullCharged.remove(full_);
-  if (UserInput* in = tutorialInput.get()) in->onPressed.remove(tutorialToken_);
-  created_ = touched_ = full_ = tutorialToken_ = 0;
+  subscriptions_.reset();
+  tutorial_.reset();
   volleys_.clear();
 }
 
@@ -67,10 +55,7 @@ void DodiDozodo_Catch::Activate() {
   if (InteractableObjectController* c = interactableController.get())
     c->Initialize(std::make_shared<PositionGetter_None>());
   if (UserInput* in = tutorialInput.get()) {
-    plat::Ref<DodiDozodo_Catch> self(this);
-    tutorialToken_ = in->onPressed.add([self](const UserInputEventData& e) {
-      if (self) self->OnTutorial(e);
-    });
+    tutorial_ = in->onPressed.connect([this](const UserInputEventData& e) { OnTutorial(e); });
   }
   // The tap that ends the tutorial lands on the touch area under the dimmed screen.
   if (plat::Image* dark = Util::CreateDarkObj("WorldUI", 0, 0.6f)) {
@@ -82,11 +67,8 @@ void DodiDozodo_Catch::Activate() {
 }
 
 void DodiDozodo_Catch::OnTutorial(const UserInputEventData&) {
-  if (UserInput* in = tutorialInput.get()) {
-    in->onPressed.remove(tutorialToken_);
-    Bling(in->object().position().xy());
-  }
-  tutorialToken_ = 0;
+  tutorial_.reset();
+  if (UserInput* in = tutorialInput.get()) Bling(in->object().position().xy());
   for (auto it = tutorialObjects.rbegin(); it != tutorialObjects.rend(); ++it)
     if (plat::SceneObject* o = it->get()) world().destroy(o);
   tutorialObjects.clear();

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -54,7 +54,7 @@ class DodiDozodo_Catch : public Nuvra::Module::Core::GameBase {
   void StartThrowVolley();
   // Volleys still shooting.
   int RunningVolleys() const;
-  bool InTutorial() const { return tutorialToken_ != 0; }
+  bool InTutorial() const { return tutorial_.connected(); }
 
  protected:
   void onEnable() override;
@@ -69,7 +69,8 @@ class DodiDozodo_Catch : public Nuvra::Module::Core::GameBase {
   void Play(const char* key);
 
   std::vector<plat::SequenceRef> volleys_;
-  plat::EventToken created_ = 0, touched_ = 0, full_ = 0, tutorialToken_ = 0;
+  plat::Connections subscriptions_;
+  plat::Connection tutorial_;
 };
 
 }  // namespace Bramblecove

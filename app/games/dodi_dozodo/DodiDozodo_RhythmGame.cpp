@@ -5,11 +5,11 @@
 #include "app/audio/AudioController.h"
 #include "app/audio/SoundManager.h"
 #include "app/core/GameManager.h"
-#include "app/core/GameSceneController.h"
-#include "app/core/Timer.h"
+#include "app/flow/GameSceneController.h"
+#include "app/timers/Timer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Popup_Score.h"
-#include "app/kits/RhythmGame.h"
+#include "app/kits/rhythm/RhythmGame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -73,21 +73,13 @@ void DodiDozodo_RhythmGame::onCreate() {
 void DodiDozodo_RhythmGame::onEnable() {
   RhythmGame* g = game.get();
   if (!g) return;
-  plat::Ref<DodiDozodo_RhythmGame> self(this);
-  judged_ = g->noteStateChanged.add([self](plat::SceneObject* note, ESuccessType s) {
-    if (self) self->OnNoteStateChanged(note, s);
-  });
-  complete_ = g->gameComplete.add([self] {
-    if (self) self->OnGameComplete();
-  });
+  subscriptions_ +=
+      g->noteStateChanged.connect([this](plat::SceneObject* note, ESuccessType s) { OnNoteStateChanged(note, s); });
+  subscriptions_ += g->gameComplete.connect([this] { OnGameComplete(); });
 }
 
 void DodiDozodo_RhythmGame::onDisable() {
-  if (RhythmGame* g = game.get()) {
-    g->noteStateChanged.remove(judged_);
-    g->gameComplete.remove(complete_);
-  }
-  judged_ = complete_ = 0;
+  subscriptions_.reset();
 }
 
 void DodiDozodo_RhythmGame::Activate() {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/kits/RhythmGameBase.h"
+#include "app/flow/GameBase.h"
+#include "app/kits/rhythm/RhythmGameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/Resources.h"
@@ -84,7 +84,7 @@ class DodiDozodo_RhythmGame : public Nuvra::Module::Core::GameBase {
   void Play(const std::string& key);
 
   plat::Ref<Nuvra::Module::Core::Timer> txtTimer_;
-  plat::EventToken judged_ = 0, complete_ = 0;
+  plat::Connections subscriptions_;
   bool songStarted_ = false;
   bool ended_ = false;
   bool scoreShown_ = false;

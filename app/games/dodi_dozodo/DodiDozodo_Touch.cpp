@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/audio/AudioController.h"
-#include "app/core/Shake.h"
-#include "app/core/ScaleAnimation.h"
-#include "app/core/Timer.h"
-#include "app/core/Util.h"
+#include "app/timers/Shake.h"
+#include "app/timers/ScaleAnimation.h"
+#include "app/timers/Timer.h"
+#include "app/util/Util.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/UserInput_Continuous.h"
 #include "platform/clip/ClipController.h"
@@ -35,21 +35,12 @@ void DodiDozodo_Touch::onCreate() {
 void DodiDozodo_Touch::onEnable() {
   UserInput_Continuous* in = input.get();
   if (!in) return;
-  plat::Ref<DodiDozodo_Touch> self(this);
-  success_ = in->onSuccess.add([self](const UserInputEventData& e) {
-    if (self) self->OnJump(e);
-  });
-  actionEnd_ = in->onActionEnd.add([self](const UserInputEventData& e) {
-    if (self) self->OnQuake(e);
-  });
+  subscriptions_ += in->onSuccess.connect([this](const UserInputEventData& e) { OnJump(e); });
+  subscriptions_ += in->onActionEnd.connect([this](const UserInputEventData& e) { OnQuake(e); });
 }
 
 void DodiDozodo_Touch::onDisable() {
-  if (UserInput_Continuous* in = input.get()) {
-    in->onSuccess.remove(success_);
-    in->onActionEnd.remove(actionEnd_);
-  }
-  success_ = actionEnd_ = 0;
+  subscriptions_.reset();
 }
 
 void DodiDozodo_Touch::Play(const std::string& key) {
@@ -68,10 +59,7 @@ void DodiDozodo_Touch::Activate() {
     Timer* t = object().add<Timer>();
     t->maxTime = IDLE_TIME;
     t->ResetTimer();
-    plat::Ref<DodiDozodo_Touch> self(this);
-    t->timeEndCallback.add([self] {
-      if (self) self->SetPulse(true);
-    });
+    t->timeEndCallback.add(this, [this] { SetPulse(true); });
     idleTimer = t;
   }
 }

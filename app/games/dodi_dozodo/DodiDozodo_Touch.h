@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
 
@@ -75,7 +75,7 @@ class DodiDozodo_Touch : public Nuvra::Module::Core::GameBase {
   void Play(const std::string& key);
 
   plat::Ref<plat::Camera> camera_;
-  plat::EventToken success_ = 0, actionEnd_ = 0;
+  plat::Connections subscriptions_;
   bool won_ = false;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -29,21 +29,12 @@ void GuessWho::onCreate() {
     orderedGames.push_back(animalGames[static_cast<std::size_t>(k)]);
     orderedGames.push_back(jigsawGames[static_cast<std::size_t>(k)]);
   }
-  plat::Ref<GuessWho> self(this);
   for (const auto& stage : orderedGames) {
     GameBase* g = stage.get();
     if (!g) continue;
     plat::Ref<GameBase> which = stage;
-    subscriptions_.push_back({stage, g->complete.add([self, which] {
-                                if (GuessWho* w = self.get()) w->OnSubStageCompleted(which.get());
-                              })});
+    g->complete.add(this, [this, which] { OnSubStageCompleted(which.get()); });
   }
-}
-
-void GuessWho::onDestroy() {
-  for (auto& [stage, token] : subscriptions_)
-    if (GameBase* g = stage.get()) g->complete.remove(token);
-  subscriptions_.clear();
 }
 
 void GuessWho::Activate() {

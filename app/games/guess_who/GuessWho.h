@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/core/Event.h"
 #include "platform/core/Component.h"
 
@@ -23,11 +23,9 @@ class GuessWho : public Nuvra::Module::Core::GameBase {
 
  protected:
   void onCreate() override;
-  void onDestroy() override;
 
  private:
   void OnSubStageCompleted(Nuvra::Module::Core::GameBase* game);
-  std::vector<std::pair<plat::Ref<Nuvra::Module::Core::GameBase>, plat::EventToken>> subscriptions_;
   int current_ = -1;
 };
 

@@ -1,9 +1,9 @@
 #include "app/games/guess_who/GuessWho_Animal.h"
 
-#include "app/core/DataManager.h"
+#include "app/tables/DataManager.h"
 #include "app/core/GameManager.h"
-#include "app/core/NuvraExtensionMethod.h"
-#include "app/core/Util.h"
+#include "app/util/NuvraExtensionMethod.h"
+#include "app/util/Util.h"
 #include "app/effects/EffectSprites.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
@@ -35,34 +35,17 @@ void GuessWho_Animal::onCreate() {
 }
 
 void GuessWho_Animal::onEnable() {
-  plat::Ref<GuessWho_Animal> self(this);
   if (UserInput* input = mainAnimalInput.get())
-    pressedToken_ = input->onPressed.add([self](const UserInputEventData&) {
-      if (self) self->OnAnimalPressed();
-    });
+    subscriptions_ += input->onPressed.connect([this](const UserInputEventData&) { OnAnimalPressed(); });
   if (DragGame_OneTarget* game = dragGame.get()) {
-    auto forward = [self](void (GuessWho_Animal::*handler)(const DragEventData&)) {
-      return [self, handler](const DragEventData& d) {
-        if (GuessWho_Animal* s = self.get()) (s->*handler)(d);
-      };
-    };
-    selectedToken_ = game->itemSelected.add(forward(&GuessWho_Animal::OnItemSelected));
-    failToken_ = game->itemFail.add(forward(&GuessWho_Animal::OnItemFail));
-    wrongToken_ = game->itemWrong.add(forward(&GuessWho_Animal::OnItemWrong));
-    successToken_ = game->itemSuccess.add(forward(&GuessWho_Animal::OnItemSuccess));
+    subscriptions_ += game->itemSelected.connect(this, &GuessWho_Animal::OnItemSelected);
+    subscriptions_ += game->itemFail.connect(this, &GuessWho_Animal::OnItemFail);
+    subscriptions_ += game->itemWrong.connect(this, &GuessWho_Animal::OnItemWrong);
+    subscriptions_ += game->itemSuccess.connect(this, &GuessWho_Animal::OnItemSuccess);
   }
 }
 
-void GuessWho_Animal::onDisable() {
-  if (UserInput* input = mainAnimalInput.get()) input->onPressed.remove(pressedToken_);
-  if (DragGame_OneTarget* game = dragGame.get()) {
-    game->itemSelected.remove(selectedToken_);
-    game->itemFail.remove(failToken_);
-    game->itemWrong.remove(wrongToken_);
-    game->itemSuccess.remove(successToken_);
-  }
-  pressedToken_ = selectedToken_ = failToken_ = wrongToken_ = successToken_ = 0;
-}
+void GuessWho_Animal::onDisable() { subscriptions_.reset(); }
 
 void GuessWho_Animal::SetInputsLive(bool live) {
   if (UserInput* input = mainAnimalInput.get()) input->setEnabled(live);

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "app/audio/AudioClipActivator.h"
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/effects/IdleHandGuide.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/DragEventData.h"
 #include "app/input/UserInput.h"
-#include "app/kits/DragGame_OneTarget.h"
+#include "app/kits/drag/DragGame_OneTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
@@ -75,7 +75,7 @@ class GuessWho_Animal : public Nuvra::Module::Core::GameBase {
   void SetInputsLive(bool live);
 
   plat::SequenceRef hintTimer_, clearHint_;
-  plat::EventToken pressedToken_ = 0, selectedToken_ = 0, failToken_ = 0, wrongToken_ = 0, successToken_ = 0;
+  plat::Connections subscriptions_;
   bool won_ = false;
 };
 

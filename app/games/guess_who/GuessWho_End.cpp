@@ -13,24 +13,15 @@ namespace Bramblecove {
 using namespace Nuvra::Module::Core;
 
 void GuessWho_End::onEnable() {
-  plat::Ref<GuessWho_End> self(this);
   for (std::size_t i = 0; i < animalInputs.size(); ++i)
     if (UserInput* input = animalInputs[i].get())
-      tokens_.push_back({animalInputs[i], input->onPressed.add([self, i](const UserInputEventData&) {
-                           if (self) self->OnAnimalPressed(i);
-                         })});
+      subscriptions_ += input->onPressed.connect([this, i](const UserInputEventData&) { OnAnimalPressed(i); });
   for (std::size_t i = 0; i < characterInputs.size(); ++i)
     if (UserInput* input = characterInputs[i].get())
-      tokens_.push_back({characterInputs[i], input->onPressed.add([self, i](const UserInputEventData&) {
-                           if (self) self->OnCharacterPressed(i);
-                         })});
+      subscriptions_ += input->onPressed.connect([this, i](const UserInputEventData&) { OnCharacterPressed(i); });
 }
 
-void GuessWho_End::onDisable() {
-  for (auto& [input, token] : tokens_)
-    if (UserInput* in = input.get()) in->onPressed.remove(token);
-  tokens_.clear();
-}
+void GuessWho_End::onDisable() { subscriptions_.reset(); }
 
 void GuessWho_End::Activate() {
   GameBase::Activate();

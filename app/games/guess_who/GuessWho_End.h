@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/input/UserInput.h"
 #include "platform/core/Component.h"
@@ -38,7 +38,7 @@ class GuessWho_End : public Nuvra::Module::Core::GameBase {
   // Runs the action when the animator on the input's object is free.
   bool TryAction(const plat::Ref<Nuvra::Module::Core::UserInput>& input, const std::string& animName);
 
-  std::vector<std::pair<plat::Ref<Nuvra::Module::Core::UserInput>, plat::EventToken>> tokens_;
+  plat::Connections subscriptions_;
 };
 
 }  // namespace Bramblecove

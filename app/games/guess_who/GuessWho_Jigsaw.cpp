@@ -1,7 +1,7 @@
 #include "app/games/guess_who/GuessWho_Jigsaw.h"
 
 #include "app/games/guess_who/GuessWhoFeedback.h"
-#include "app/kits/JigsawPiece.h"
+#include "app/kits/drag/JigsawPiece.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -19,32 +19,16 @@ void GuessWho_Jigsaw::onCreate() {
 void GuessWho_Jigsaw::onEnable() {
   JigsawPuzzleGame* game = jigsaw.get();
   if (!game) return;
-  plat::Ref<GuessWho_Jigsaw> self(this);
-  pieceToken_ = game->pieceSuccess.add([self](const DragEventData& d) {
-    if (self) self->OnPieceSuccess(d);
-  });
-  allToken_ = game->allPieceSuccess.add([self] {
-    if (self) self->OnAllPieceSuccess();
-  });
+  subscriptions_ += game->pieceSuccess.connect(this, &GuessWho_Jigsaw::OnPieceSuccess);
+  subscriptions_ += game->allPieceSuccess.connect(this, &GuessWho_Jigsaw::OnAllPieceSuccess);
   if (DragGame_OneToOne* drag = game->DragGame()) {
-    selectedToken_ = drag->itemSelected.add([](const DragEventData&) { GuessWhoFeedback::Play("tap"); });
-    failToken_ = drag->itemFail.add([](const DragEventData&) { GuessWhoFeedback::Play("wrong"); });
-    wrongToken_ = drag->itemWrong.add([](const DragEventData&) { GuessWhoFeedback::Play("wrong"); });
+    subscriptions_ += drag->itemSelected.connect([](const DragEventData&) { GuessWhoFeedback::Play("tap"); });
+    subscriptions_ += drag->itemFail.connect([](const DragEventData&) { GuessWhoFeedback::Play("wrong"); });
+    subscriptions_ += drag->itemWrong.connect([](const DragEventData&) { GuessWhoFeedback::Play("wrong"); });
   }
 }
 
-void GuessWho_Jigsaw::onDisable() {
-  if (JigsawPuzzleGame* game = jigsaw.get()) {
-    game->pieceSuccess.remove(pieceToken_);
-    game->allPieceSuccess.remove(allToken_);
-    if (DragGame_OneToOne* drag = game->DragGame()) {
-      drag->itemSelected.remove(selectedToken_);
-      drag->itemFail.remove(failToken_);
-      drag->itemWrong.remove(wrongToken_);
-    }
-  }
-  pieceToken_ = allToken_ = selectedToken_ = failToken_ = wrongToken_ = 0;
-}
+void GuessWho_Jigsaw::onDisable() { subscriptions_.reset(); }
 
 // The hand points at the first piece still waiting, and carries it to its place.
 void GuessWho_Jigsaw::onFrame() {

@@ -1,8 +1,8 @@
 #pragma once
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/effects/IdleHandGuide.h"
 #include "app/input/DragEventData.h"
-#include "app/kits/JigsawPuzzleGame.h"
+#include "app/kits/drag/JigsawPuzzleGame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
 
@@ -32,7 +32,7 @@ class GuessWho_Jigsaw : public Nuvra::Module::Core::GameBase {
   void OnPieceSuccess(const Nuvra::Module::Core::DragEventData& data);
   void OnAllPieceSuccess();
 
-  plat::EventToken pieceToken_ = 0, allToken_ = 0, selectedToken_ = 0, failToken_ = 0, wrongToken_ = 0;
+  plat::Connections subscriptions_;
   bool finished_ = false;
 };
 

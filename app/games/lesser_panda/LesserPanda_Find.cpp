@@ -5,7 +5,7 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/audio/AudioController.h"
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/games/lesser_panda/LesserPandaSound.h"
 #include "app/input/UserInput.h"
@@ -44,7 +44,6 @@ void LesserPanda_Find::onCreate() {
                      " hiding places for " + std::to_string(count) + " pandas; pandas without one stay where they are");
   found_.reserve(count);
   moveAvailablePandas.reserve(count);
-  plat::Ref<LesserPanda_Find> self(this);
   for (std::size_t i = 0; i < count; ++i) {
     Animator* panda = i == 0 ? bossPanda.get() : pandas[i - 1].get();
     if (!panda) continue;
@@ -60,8 +59,8 @@ void LesserPanda_Find::onCreate() {
       continue;
     }
     plat::Ref<Animator> which(panda);
-    in->onPressed.add([self, which](const UserInputEventData&) {
-      if (self && which) self->OnPandaPressed(which.get());
+    in->onPressed.add(this, [this, which](const UserInputEventData&) {
+      if (which) OnPandaPressed(which.get());
     });
   }
 }

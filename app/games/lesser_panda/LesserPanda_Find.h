@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/effects/SmoothSlider.h"
 #include "app/effects/SwfSimpleAnimator.h"
 #include "app/games/lesser_panda/HideData.h"

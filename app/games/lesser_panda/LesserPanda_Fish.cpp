@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/effects/Sign.h"
 #include "app/games/lesser_panda/LesserPandaSound.h"
-#include "app/kits/PositionGetter.h"
+#include "app/kits/spawner/PositionGetter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -38,10 +38,7 @@ void LesserPanda_Fish::onCreate() {
   if (auto* t = gameTimer.get()) {
     t->maxTime = gamePlayTime;
     t->ResetTimer();
-    plat::Ref<LesserPanda_Fish> self(this);
-    t->timeEndCallback.add([self] {
-      if (self) self->SuccessGame();
-    });
+    t->timeEndCallback.add(this, [this] { SuccessGame(); });
   } else {
     plat::Log::error("LesserPanda_Fish " + object().path() + ": no game timer; play never ends by itself");
   }
@@ -56,26 +53,12 @@ void LesserPanda_Fish::onCreate() {
 void LesserPanda_Fish::onEnable() {
   auto* c = interactableController.get();
   if (!c) return;
-  plat::Ref<LesserPanda_Fish> self(this);
-  created_ = c->onObjCreated.add([self](InteractableObject* o) {
-    if (self) self->OnObjCreated(o);
-  });
-  touched_ = c->onObjTouch.add([self](InteractableObject* o) {
-    if (self) self->OnObjTouch(o);
-  });
-  destroyed_ = c->onObjDestroy.add([self](InteractableObject* o) {
-    if (self) self->OnObjDestroy(o);
-  });
+  subscriptions_ += c->onObjCreated.connect(this, &LesserPanda_Fish::OnObjCreated);
+  subscriptions_ += c->onObjTouch.connect(this, &LesserPanda_Fish::OnObjTouch);
+  subscriptions_ += c->onObjDestroy.connect(this, &LesserPanda_Fish::OnObjDestroy);
 }
 
-void LesserPanda_Fish::onDisable() {
-  if (auto* c = interactableController.get()) {
-    c->onObjCreated.remove(created_);
-    c->onObjTouch.remove(touched_);
-    c->onObjDestroy.remove(destroyed_);
-  }
-  created_ = touched_ = destroyed_ = 0;
-}
+void LesserPanda_Fish::onDisable() { subscriptions_.reset(); }
 
 void LesserPanda_Fish::Activate() {
   GameBase::Activate();

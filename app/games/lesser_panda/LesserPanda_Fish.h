@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/core/Timer.h"
-#include "app/core/TimerUI.h"
+#include "app/flow/GameBase.h"
+#include "app/timers/Timer.h"
+#include "app/timers/TimerUI.h"
 #include "app/effects/ScoreTextUI.h"
 #include "app/effects/SwfSimpleAnimator.h"
-#include "app/kits/InteractableObjectController.h"
+#include "app/kits/spawner/InteractableObjectController.h"
 #include "platform/core/Sequence.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Picture.h"
@@ -72,7 +72,7 @@ class LesserPanda_Fish : public Nuvra::Module::Core::GameBase {
   void MakeSplash(plat::Vec3 at);
   plat::Task CIntro();
 
-  plat::EventToken created_ = 0, touched_ = 0, destroyed_ = 0;
+  plat::Connections subscriptions_;
   bool playing_ = false;
   bool ended_ = false;
   int splashes_ = 0;

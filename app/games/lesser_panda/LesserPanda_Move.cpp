@@ -1,6 +1,6 @@
 #include "app/games/lesser_panda/LesserPanda_Move.h"
 
-#include "app/core/CameraController.h"
+#include "app/camera/CameraController.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/games/lesser_panda/LesserPandaSound.h"
 #include "app/input/PointerExtensionMethod.h"
@@ -13,11 +13,8 @@ namespace Bramblecove {
 using Nuvra::Module::Core::ConnectTargetToBG;
 
 void LesserPanda_Move::onCreate() {
-  plat::Ref<LesserPanda_Move> self(this);
   if (auto* in = input.get()) {
-    in->onPressed.add([self](const Nuvra::Module::Core::UserInputEventData& e) {
-      if (self) self->OnPressed(e);
-    });
+    in->onPressed.add(this, &LesserPanda_Move::OnPressed);
     in->setEnabled(false);  // on when the stage starts
   } else {
     plat::Log::error("LesserPanda_Move " + object().path() + ": no touch area; only Move() walks");
@@ -29,8 +26,9 @@ void LesserPanda_Move::onCreate() {
   }
   const float width = Nuvra::Module::Core::CameraController::DeviceCameraSize().x;
   bgConnection.emplace(charactersParent.get(), &sprite->object(), width, ConnectTargetToBG::BoundsOf(*sprite));
-  bgConnection->onBGStateChanged.add([self](EBGState s) {
-    if (self && s == EBGState::RightBound) self->SuccessGame();
+  // Its own member: the handler cannot outlive this.
+  bgConnection->onBGStateChanged.add([this](EBGState s) {
+    if (s == EBGState::RightBound) SuccessGame();
   });
 }
 

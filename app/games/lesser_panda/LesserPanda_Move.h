@@ -1,9 +1,9 @@
 #pragma once
 #include <optional>
 
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "app/input/UserInput.h"
-#include "app/kits/ConnectTargetToBG.h"
+#include "app/kits/movement/ConnectTargetToBG.h"
 #include "platform/render/Sprite.h"
 
 namespace Bramblecove {

@@ -1,9 +1,9 @@
 #include "app/games/lobby/BedtimeScreen.h"
 
 #include "app/audio/SoundManager.h"
-#include "app/core/PlayBudget.h"
+#include "app/parents/PlayBudget.h"
 #include "app/input/CustomUIButton.h"
-#include "modules/popup/Lobby.h"
+#include "modules/popup/lobby/Lobby.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/Instantiate.h"
@@ -29,10 +29,7 @@ BedtimeScreen* BedtimeScreen::Show(plat::SceneObject* parent) {
 }
 
 void BedtimeScreen::onStart() {
-  plat::Ref<BedtimeScreen> self(this);
-  if (auto* b = parentBtn.get()) b->onComplete.add([self] {
-      if (self) self->OnClickParent();
-    });
+  if (auto* b = parentBtn.get()) b->onComplete.add(this, &BedtimeScreen::OnClickParent);
   if (lullaby) SoundManager::Instance()->PlayBGM(lullaby.shared());
   startSequence(CNodOff());
 }

@@ -1,26 +1,26 @@
 #include "app/games/lobby/Bramblecove_Lobby.h"
 
-#include "app/core/PlayBudget.h"
+#include "app/parents/PlayBudget.h"
 #include "app/games/lobby/BedtimeScreen.h"
 
 #include <string>
 
 #include "app/audio/AudioController.h"
 #include "app/core/BuildSettings.h"
-#include "app/core/CalmMotion.h"
-#include "app/core/CustomSceneManager.h"
-#include "app/core/GameSceneController.h"
-#include "app/core/Loading.h"
-#include "app/core/NuvraExtensionMethod.h"
+#include "app/parents/CalmMotion.h"
+#include "app/flow/CustomSceneManager.h"
+#include "app/flow/GameSceneController.h"
+#include "app/flow/Loading.h"
+#include "app/util/NuvraExtensionMethod.h"
 #include "app/core/ShellPorts.h"
-#include "app/core/Timer.h"
-#include "app/core/Util.h"
+#include "app/timers/Timer.h"
+#include "app/util/Util.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/UserInput.h"
-#include "modules/popup/Lobby.h"
-#include "modules/popup/Popup.h"
-#include "modules/popup/PopupController.h"
-#include "modules/server/NoticeSequence.h"
+#include "modules/popup/lobby/Lobby.h"
+#include "modules/popup/keyed/Popup.h"
+#include "modules/popup/keyed/PopupController.h"
+#include "modules/popup/lobby/NoticeSequence.h"
 #include "modules/server/ServerManagerV2.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -59,52 +59,30 @@ std::string Bramblecove_Lobby::TitleSoundKey(EGameType game) {
 }
 
 void Bramblecove_Lobby::onCreate() {
-  plat::Ref<Bramblecove_Lobby> self(this);
   auto wire = [this](const plat::Ref<Button>& b, std::function<void()> fn) {
-    if (Button* btn = b.get()) buttonTokens_.emplace_back(btn->id(), btn->onComplete.add(std::move(fn)));
+    if (Button* btn = b.get()) btn->onComplete.add(this, std::move(fn));
   };
   // Services first, then the screen switches.
   wire(settingBtn, [] { Nuvra::Module::Popup::Lobby::OpenSettingUI(); });
   wire(moreAppV2Button, [] { Nuvra::Module::Popup::Lobby::GotoMoreAppV2(); });
   wire(youtubeButton, [] { Nuvra::Module::Popup::Lobby::GotoYoutube(); });
-  wire(playBtn, [self] {
-    if (self) self->OpenGameLobbyWithFade();
-  });
-  wire(xBtn, [self] {
-    if (self) self->OpenMainLobbyWithFade();
-  });
+  wire(playBtn, [this] { OpenGameLobbyWithFade(); });
+  wire(xBtn, [this] { OpenMainLobbyWithFade(); });
   for (std::size_t i = 0; i < contentInputs.size(); ++i) {
     Nuvra::Module::Core::UserInput* in = contentInputs[i].get();
     if (!in) continue;
     int index = static_cast<int>(i);
-    inputTokens_.emplace_back(in->id(), in->onPressed.add([self, index](const auto&) {
-      if (self) self->OnClickedContent(index);
-    }));
+    in->onPressed.add(this, [this, index](const auto&) { OnClickedContent(index); });
   }
-}
-
-void Bramblecove_Lobby::onDestroy() {
-  for (auto& [id, token] : buttonTokens_)
-    if (auto* b = static_cast<Button*>(world().get(id))) b->onComplete.remove(token);
-  for (auto& [id, token] : inputTokens_)
-    if (auto* in = static_cast<Nuvra::Module::Core::UserInput*>(world().get(id))) in->onPressed.remove(token);
-  buttonTokens_.clear();
-  inputTokens_.clear();
 }
 
 void Bramblecove_Lobby::onEnable() {
-  plat::Ref<Bramblecove_Lobby> self(this);
-  allDoneToken_ = ServerManagerV2::Instance()->AllOrderedResponseDone.add([self] {
-    if (self) self->GetSetTouchEnability();
-  });
+  allDone_ = ServerManagerV2::Instance()->AllOrderedResponseDone.connect([this] { GetSetTouchEnability(); });
 }
 
 void Bramblecove_Lobby::onDisable() {
-  if (ServerManagerV2::IsExist()) {
-    ServerManagerV2::Instance()->AllOrderedResponseDone.remove(allDoneToken_);
-    ServerManagerV2::Instance()->LeaveLobby();
-  }
-  allDoneToken_ = 0;
+  allDone_.reset();
+  if (ServerManagerV2::IsExist()) ServerManagerV2::Instance()->LeaveLobby();
   HideWaitingSign();
 }
 
@@ -252,11 +230,7 @@ void Bramblecove_Lobby::StartBusLoop() {
   }
   busStart_ = b->position();
   timer->maxTime = BUS_LOOP_TIME;
-  plat::Ref<Bramblecove_Lobby> self(this);
-  if (busToken_) timer->timeEndCallback.remove(busToken_);
-  busToken_ = timer->timeEndCallback.add([self] {
-    if (self) self->OnBusLoop();
-  });
+  busLoop_ = timer->timeEndCallback.connect([this] { OnBusLoop(); });
   timer->StartTimer();
   timer->CurTime = BUS_FIRST_TIME;
 }
@@ -286,15 +260,12 @@ void Bramblecove_Lobby::ShowBedtime() {
   // The screen replaces the games: both lobby screens are put away under it.
   for (plat::ObjectRef* screenRef : {&mainLobby, &gameLobby})
     if (plat::SceneObject* o = screenRef->get()) o->setActive(false);
-  plat::Ref<Bramblecove_Lobby> self(this);
-  screen->onLifted.add([self] {
-    Bramblecove_Lobby* l = self.get();
-    if (!l) return;
-    l->bedtime_ = {};
+  screen->onLifted.add(this, [this] {
+    bedtime_ = {};
     // Back to the games themselves.
-    if (plat::SceneObject* o = l->gameLobby.get()) o->setActive(true);
-    l->SetTouchEnability(true);
-    l->PlayKey("bgm");
+    if (plat::SceneObject* o = gameLobby.get()) o->setActive(true);
+    SetTouchEnability(true);
+    PlayKey("bgm");
   });
 }
 

@@ -78,7 +78,6 @@ class Bramblecove_Lobby : public plat::Component {
   void onEnable() override;
   void onDisable() override;
   void onStart() override;
-  void onDestroy() override;
 
  private:
   void PlayKey(const std::string& key);
@@ -92,10 +91,8 @@ class Bramblecove_Lobby : public plat::Component {
   void HideWaitingSign();
   plat::Task CWaitingSign();
 
-  std::vector<std::pair<plat::ComponentId, plat::EventToken>> buttonTokens_;
-  std::vector<std::pair<plat::ComponentId, plat::EventToken>> inputTokens_;
-  plat::EventToken allDoneToken_ = 0;
-  plat::EventToken busToken_ = 0;
+  plat::Connection allDone_;
+  plat::Connection busLoop_;
   plat::Vec3 busStart_{};
   bool _contentStarted = false;
   plat::ObjectRef darkObj_;

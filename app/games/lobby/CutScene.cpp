@@ -21,22 +21,11 @@ void CutScene::onCreate() {
 void CutScene::onEnable() {
   plat::ClipController* c = controller_.get();
   if (!c) return;
-  plat::Ref<CutScene> self(this);
-  rewoundToken_ = c->rewound.add([self] {
-    if (self) self->OnRewound();
-  });
-  stoppedToken_ = c->stopped.add([self] {
-    if (self) self->OnStopped();
-  });
+  subscriptions_ += c->rewound.connect(this, &CutScene::OnRewound);
+  subscriptions_ += c->stopped.connect(this, &CutScene::OnStopped);
 }
 
-void CutScene::onDisable() {
-  if (plat::ClipController* c = controller_.get()) {
-    c->rewound.remove(rewoundToken_);
-    c->stopped.remove(stoppedToken_);
-  }
-  rewoundToken_ = stoppedToken_ = 0;
-}
+void CutScene::onDisable() { subscriptions_.reset(); }
 
 void CutScene::onFrame() {
   // The author may change the loop mode; the player follows it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/GameBase.h"
+#include "app/flow/GameBase.h"
 #include "platform/clip/ClipController.h"
 #include "platform/core/Event.h"
 
@@ -26,7 +26,7 @@ class CutScene : public Nuvra::Module::Core::GameBase {
   void OnRewound();
   void OnStopped();
   plat::Ref<plat::ClipController> controller_;
-  plat::EventToken rewoundToken_ = 0, stoppedToken_ = 0;
+  plat::Connections subscriptions_;
 };
 
 }  // namespace Bramblecove

@@ -6,15 +6,15 @@
 
 #include "app/audio/AudioClipActivator.h"
 #include "app/audio/AudioController.h"
-#include "app/core/NuvraExtensionMethod.h"
-#include "app/core/Timer.h"
+#include "app/util/NuvraExtensionMethod.h"
+#include "app/timers/Timer.h"
 #include "app/effects/NuvraEffect.h"
 #include "app/games/vuravu_house/VuravuTutorial.h"
 #include "app/input/DragEventData.h"
 #include "app/input/DragItem.h"
 #include "app/input/PointerExtensionMethod.h"
 #include "app/input/UserInput.h"
-#include "app/kits/DragGame.h"
+#include "app/kits/drag/DragGame.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -83,7 +83,6 @@ void VuravuHouse::onCreate() {
 }
 
 void VuravuHouse::onEnable() {
-  plat::Ref<VuravuHouse> self(this);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     UserInput* in = TouchAreaOf(static_cast<int>(i));
     if (!in) {
@@ -92,25 +91,11 @@ void VuravuHouse::onEnable() {
     }
     in->isBlock = true;
     const int index = static_cast<int>(i);
-    pressTokens_.emplace_back(in->id(), in->onPressed.add([self, index](const UserInputEventData& d) {
-      if (VuravuHouse* h = self.get()) h->OnCharacterPressed(index, d);
-    }));
+    presses_ += in->onPressed.connect([this, index](const UserInputEventData& d) { OnCharacterPressed(index, d); });
   }
 }
 
-void VuravuHouse::onDisable() {
-  for (auto& [id, token] : pressTokens_)
-    if (auto* in = dynamic_cast<UserInput*>(world().get(id))) in->onPressed.remove(token);
-  pressTokens_.clear();
-}
-
-void VuravuHouse::onDestroy() {
-  if (auto* game = dynamic_cast<DragGame*>(world().get(dragGameId_))) {
-    game->itemSuccess.remove(successToken_);
-    game->itemDeSelected.remove(releaseToken_);
-  }
-  successToken_ = releaseToken_ = 0;
-}
+void VuravuHouse::onDisable() { presses_.reset(); }
 
 void VuravuHouse::Activate() {
   GameBase::Activate();
@@ -127,14 +112,8 @@ void VuravuHouse::Activate() {
   } else {
     game->RemoveAllItems();
     game->AddItem(item);
-    plat::Ref<VuravuHouse> self(this);
-    dragGameId_ = game->id();
-    successToken_ = game->itemSuccess.add([self](const DragEventData& d) {
-      if (VuravuHouse* h = self.get()) h->OnDropSuccess(d);
-    });
-    releaseToken_ = game->itemDeSelected.add([self](const DragEventData& d) {
-      if (VuravuHouse* h = self.get()) h->OnDragRelease(d);
-    });
+    game->itemSuccess.add(this, &VuravuHouse::OnDropSuccess);
+    game->itemDeSelected.add(this, &VuravuHouse::OnDragRelease);
     item->object().setActive(false);
   }
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/GameBase.h"
-#include "app/core/Timer.h"
+#include "app/flow/GameBase.h"
+#include "app/timers/Timer.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Ids.h"
 #include "platform/core/Math.h"
@@ -140,7 +140,6 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
-  void onDestroy() override;
   void onFrame() override;
 
  private:
@@ -166,9 +165,7 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
   bool started_ = false;
   std::vector<plat::Ref<VuravuRoamPause>> pauses_;
   std::vector<char> waiting_;  // per character: held back behind the one ahead
-  std::vector<std::pair<plat::ComponentId, plat::EventToken>> pressTokens_;
-  plat::ComponentId dragGameId_{};
-  plat::EventToken successToken_ = 0, releaseToken_ = 0;
+  plat::Connections presses_;
 };
 
 }  // namespace Bramblecove

@@ -4,7 +4,7 @@
 #include "app/games/vuravu_house/VuravuHouse.h"
 #include "app/games/vuravu_house/VuravuTutorial.h"
 #include "app/input/DragItem.h"
-#include "app/kits/DragGame.h"
+#include "app/kits/drag/DragGame.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace Bramblecove {

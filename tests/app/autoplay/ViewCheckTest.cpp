@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/autoplay/ViewCheck.h"
-#include "app/core/CameraController.h"
-#include "app/core/KeepInView.h"
+#include "app/camera/CameraController.h"
+#include "app/util/KeepInView.h"
 #include "app/input/UserInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"

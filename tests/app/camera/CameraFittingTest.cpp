@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/core/CameraAspectSetter.h"
-#include "app/core/CameraController.h"
-#include "app/core/CanvasCameraAutoSetter.h"
-#include "app/core/PositionByPlatform.h"
+#include "app/camera/CameraAspectSetter.h"
+#include "app/camera/CameraController.h"
+#include "app/camera/CanvasCameraAutoSetter.h"
+#include "app/camera/PositionByPlatform.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/Instantiate.h"

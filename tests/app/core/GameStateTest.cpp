@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/DataInitializer.h"
+#include "app/flow/DataInitializer.h"
 #include "app/core/GameManager.h"
 #include "app/core/PrefKeys.h"
 #include "app/core/ShellPorts.h"
 #include "app/audio/SoundManager.h"
 #include "app/core/Singleton.h"
-#include "app/core/TableError.h"
+#include "app/tables/TableError.h"
 #include "platform/input/PointerInput.h"
 
 #include <filesystem>

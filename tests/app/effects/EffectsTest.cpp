@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/core/CalmMotion.h"
-#include "app/core/CameraController.h"
+#include "app/parents/CalmMotion.h"
+#include "app/camera/CameraController.h"
 #include "app/core/GameManager.h"
-#include "app/core/ParentSettings.h"
-#include "app/core/Shake.h"
-#include "app/core/Util.h"
+#include "app/parents/ParentSettings.h"
+#include "app/timers/Shake.h"
+#include "app/util/Util.h"
 #include "app/effects/Effect_Bling.h"
 #include "app/effects/Effect_Click.h"
 #include "app/effects/Effect_Drag.h"

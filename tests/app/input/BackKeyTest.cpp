@@ -5,7 +5,7 @@
 
 #include "app/core/GameManager.h"
 #include "app/input/BackKey.h"
-#include "modules/popup/PopupManager.h"
+#include "modules/popup/stack/PopupManager.h"
 #include "tests/app/input/InputFixture.h"
 
 using namespace Nuvra::Module::Core;

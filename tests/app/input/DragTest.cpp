@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Timer.h"
+#include "app/timers/Timer.h"
 #include "app/input/DragController.h"
 #include "app/input/DragItem.h"
 #include "platform/render/Picture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/VisualBounds.h"
+#include "app/util/VisualBounds.h"
 #include "app/input/BackKey.h"
 #include "app/input/CustomUIButton.h"
 #include "app/input/InputTypes.h"

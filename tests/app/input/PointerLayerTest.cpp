@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Timer.h"
+#include "app/timers/Timer.h"
 #include "app/input/PointerExtensionMethod.h"
 #include "app/input/UserInput.h"
 #include "app/input/UserInputController.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/dev/DevTypes.h"
 #include "app/registry/AppRegistry.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneLoader.h"
@@ -16,6 +17,7 @@ class ShippedScenesTest : public testkit::ShellTest {
   ShippedScenesTest() : loader(world()) {
     plat::Resources::setRoots(plat::Resources::defaultRoots());
     Bramblecove::RegisterAllTypes(plat::types());
+    Bramblecove::RegisterDevTypes(plat::types());  // content/scenes/dev
   }
   plat::SceneLoader loader;
 };

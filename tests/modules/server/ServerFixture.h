@@ -16,7 +16,7 @@
 #include "modules/server/WebTextureCacheV2.h"
 #include "platform/http/HttpClient.h"
 #include "tests/testkit/Headless.h"
-#include "tools/server/StandinServer.h"
+#include "modules/standin/StandinServer.h"
 
 namespace servertest {
 

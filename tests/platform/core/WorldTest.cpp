@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,10 +254,88 @@ TEST(EventTest, OrderAndTokens) {
   Event<> none;
   none.raise();
   {
-    ScopedConnection<int> c(e, [&](int) { seen.push_back(-1); });
+    Connection c(e, [&](int) { seen.push_back(-1); });
     EXPECT_EQ(e.count(), 2u);
   }
   EXPECT_EQ(e.count(), 1u);
+}
+
+namespace {
+struct Listener : Component {
+  int heard = 0;
+  void hear(int v) { heard += v; }
+};
+class ConnectionTest : public HeadlessTest {};
+}  // namespace
+
+TEST_F(ConnectionTest, NeitherSideDanglesWhenTheOtherDiesFirst) {
+  {  // a connection outliving its event knows and does nothing
+    auto e = std::make_unique<Event<int>>();
+    Connection c = e->connect([](int) {});
+    EXPECT_TRUE(c.connected());
+    e.reset();
+    EXPECT_FALSE(c.connected());
+    c.reset();
+  }
+  {  // a connection follows its event when the event moves
+    Event<int> a;
+    int seen = 0;
+    Connection c = a.connect([&](int v) { seen += v; });
+    Event<int> b(std::move(a));
+    b.raise(2);
+    EXPECT_EQ(seen, 2);
+    c.reset();
+    EXPECT_TRUE(b.empty());
+  }
+  {  // a handler tied to a component goes with the component
+    Event<int> e;
+    auto* o = world().createObject("listener");
+    auto* l = o->add<Listener>();
+    e.add(l, &Listener::hear);
+    e.add(l, [l](int v) { l->heard += 10 * v; });
+    e.raise(1);
+    EXPECT_EQ(l->heard, 11);
+    world().destroyImmediate(o);
+    EXPECT_TRUE(e.empty());
+    e.raise(1);
+  }
+  {  // a component outliving the event it listened to is destroyed cleanly
+    auto* o = world().createObject("listener");
+    auto* l = o->add<Listener>();
+    {
+      Event<int> e;
+      e.add(l, &Listener::hear);
+      e.raise(3);
+    }
+    EXPECT_EQ(l->heard, 3);
+    world().destroyImmediate(o);
+  }
+  {  // a listener destroyed by an earlier handler of the same raise is not called
+    Event<int> e;
+    auto* o = world().createObject("listener");
+    auto* l = o->add<Listener>();
+    e.add([&](int) { world().destroyImmediate(o); });
+    e.add(l, &Listener::hear);
+    e.raise(1);
+    EXPECT_EQ(e.count(), 1u);
+  }
+  {  // a group made while enabled drops together and can be made again
+    Event<int> a, b;
+    auto* l = world().createObject("listener")->add<Listener>();
+    Connections group;
+    group += a.connect(l, &Listener::hear);
+    group += b.connect(l, &Listener::hear);
+    a.raise(1);
+    b.raise(2);
+    group.reset();
+    a.raise(100);
+    b.raise(100);
+    EXPECT_EQ(l->heard, 3);
+    EXPECT_TRUE(a.empty() && b.empty());
+    group += a.connect(l, &Listener::hear);
+    a.raise(4);
+    EXPECT_EQ(l->heard, 7);
+  }
 }
 
 // ---------------------------------------------------------------- sequences

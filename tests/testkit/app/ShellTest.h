@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/DataInitializer.h"
-#include "app/core/DataManager.h"
+#include "app/flow/DataInitializer.h"
+#include "app/tables/DataManager.h"
 #include "app/core/GameManager.h"
-#include "app/core/GameSceneController.h"
-#include "app/core/Loading.h"
+#include "app/flow/GameSceneController.h"
+#include "app/flow/Loading.h"
 #include "app/core/ShellPorts.h"
-#include "app/core/Util.h"
+#include "app/util/Util.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/Resources.h"
 #include "tests/testkit/Headless.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GameController.h"
+#include "app/flow/GameController.h"
 #include "app/effects/Effect_Praise.h"
 #include "app/effects/Sign.h"
 #include "app/effects/SmoothSlider.h"
@@ -19,9 +19,9 @@
 #include "app/games/crocodile_bus/CrocodileBus_Meat.h"
 #include "app/games/crocodile_bus/CrocodileBus_Teeth.h"
 #include "app/input/UserInput.h"
-#include "app/kits/CharacterMovement.h"
-#include "app/kits/InteractableObjectController.h"
-#include "app/kits/TeethGame.h"
+#include "app/kits/movement/CharacterMovement.h"
+#include "app/kits/spawner/InteractableObjectController.h"
+#include "app/kits/teeth/TeethGame.h"
 #include "platform/clip/ClipController.h"
 #include "platform/clip/FrameClip.h"
 #include "platform/core/World.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/XmlManager.h"
+#include "app/tables/XmlManager.h"
 #include "app/games/dodi_dozodo/DodiDozodo_RhythmGame.h"
-#include "app/kits/RhythmGame_Note.h"
+#include "app/kits/rhythm/RhythmGame_Note.h"
 #include "platform/scene/Resources.h"
 #include "tests/testkit/app/ShellTest.h"
 

@@ -16,7 +16,7 @@
 #include "app/games/lesser_panda/LesserPanda_Fish.h"
 #include "app/games/lesser_panda/LesserPanda_Move.h"
 #include "app/input/UserInput.h"
-#include "app/kits/InteractableObjectController.h"
+#include "app/kits/spawner/InteractableObjectController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"

@@ -7,7 +7,7 @@
 
 #include "app/audio/AudioTrack.h"
 #include "app/audio/SoundManager.h"
-#include "app/core/DataInitializer.h"
+#include "app/flow/DataInitializer.h"
 #include "app/games/vuravu_house/VuravuHouse.h"
 #include "app/games/vuravu_house/VuravuTutorial.h"
 #include "app/input/DragItem.h"
