@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayDriver.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -87,6 +89,17 @@ void AutoplayDriver::finish(int code, const std::string& line) {
   if (options_.quit) options_.quit(code);
 }
 
+void AutoplayDriver::beforeFrame(plat::World&) {
+  if (!tapReportDue_) return;
+  tapReportDue_ = false;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gameStartWall_);
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: tap at frame %llu to the first frame of %s at frame %llu: %lld ms of wall time",
+                static_cast<unsigned long long>(gameStartFrame_), lastScene_.c_str(),
+                static_cast<unsigned long long>(world_.time.frameCount - 1), static_cast<long long>(ms.count()));
+  if (options_.print) options_.print(line);
+}
+
 void AutoplayDriver::afterFrame(plat::World&) {
   if (finished_) return;
   ctx_.advance();
@@ -97,7 +110,10 @@ void AutoplayDriver::afterFrame(plat::World&) {
     ctx_.replay().add(world_.time.frameCount);
     ctx_.replay().add(scene);
     plat::Log::info("Autoplay in scene " + scene);
-    if (inGame_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) leftLobby_ = true;
+    if (inGame_ && !leftLobby_ && scene != Nuvra::Module::Core::GameSceneController::GetLobbySceneName()) {
+      leftLobby_ = true;
+      tapReportDue_ = true;
+    }
     settleFrames_ = kSettleFrames;
     stageId_ = {};
     player_.reset();
@@ -182,7 +198,9 @@ void AutoplayDriver::stepLobby() {
     std::uint64_t frames = world_.time.frameCount - gameStartFrame_;
     double seconds = world_.time.time - gameStartTime_;
     // The digest covers what was played since the previous line (the first: since the start).
-    char line[200];
+    // Wall time beside game time: benchmarks take the speed of game frames alone.
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gameStartWall_);
+    char line[240];
     const bool woundDown = Nuvra::Module::Core::PlayBudget::WindDowns() != windDownsAtStart_;
     if (woundDown) {
       std::snprintf(line, sizeof line, "autoplay: %s wound down for bedtime after %llu frames (%.1f s of game time), replay %s",
@@ -199,9 +217,9 @@ void AutoplayDriver::stepLobby() {
                     static_cast<unsigned long long>(world_.time.frameCount - leaveFrame_));
       leaving_ = false;
     } else {
-      std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time), replay %s",
+      std::snprintf(line, sizeof line, "autoplay: %s finished in %llu frames (%.1f s of game time), replay %s, %lld ms of wall time",
                     Nuvra::Module::Core::ToString(g).c_str(), static_cast<unsigned long long>(frames), seconds,
-                    ctx_.replay().hex().c_str());
+                    ctx_.replay().hex().c_str(), static_cast<long long>(wallMs.count()));
       ctx_.replay().reset();
     }
     ++gameIndex_;
@@ -225,6 +243,7 @@ void AutoplayDriver::stepLobby() {
       inGame_ = true;
       windDownsAtStart_ = Nuvra::Module::Core::PlayBudget::WindDowns();
       gameStartFrame_ = tapFrame_;
+      gameStartWall_ = tapWall_;
       gameStartTime_ = tapTime_;
     }
     return;
@@ -250,6 +269,7 @@ void AutoplayDriver::stepLobby() {
   ctx_.tap(input->object());
   brokenAtStart_ = Nuvra::Module::Core::GameSceneController::BrokenScenesLeft();
   tapFrame_ = world_.time.frameCount;
+  tapWall_ = std::chrono::steady_clock::now();
   tapTime_ = world_.time.time;
 }
 

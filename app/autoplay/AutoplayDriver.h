@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ class AutoplayDriver : public plat::WorldSystem {
   ~AutoplayDriver() override;
 
   void afterFrame(plat::World& world) override;
+  // Reports the tap-to-game time once the game's first frame has been drawn.
+  void beforeFrame(plat::World& world) override;
 
   // "Bramblecove_GuessWho" or "GuessWho" → that game, "all" → the five in order;
   // false for an unknown name.
@@ -81,6 +84,8 @@ class AutoplayDriver : public plat::WorldSystem {
   double lastProgress_ = 0;
   double gameStartTime_ = 0;
   std::uint64_t gameStartFrame_ = 0;
+  std::chrono::steady_clock::time_point gameStartWall_, tapWall_;
+  bool tapReportDue_ = false;
   int settleFrames_ = 0;
   int lookFrames_ = 0;
   plat::ComponentId stageId_{};

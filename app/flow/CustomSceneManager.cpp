@@ -7,11 +7,11 @@
 
 namespace Nuvra::Module::Core {
 
-void CustomSceneManager::LoadScene(const std::string& sceneName, std::function<void()> loadComplete) {
-  startSequence(CLoadScene(sceneName, std::move(loadComplete)));
+void CustomSceneManager::LoadScene(const std::string& sceneName, std::function<void()> loadComplete, bool warmAhead) {
+  startSequence(CLoadScene(sceneName, std::move(loadComplete), warmAhead));
 }
 
-plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<void()> loadComplete) {
+plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<void()> loadComplete, bool warmAhead) {
   co_await plat::nextFrame();
   plat::SceneLoader* loader = plat::SceneLoader::of(world());
   if (!loader) {
@@ -19,6 +19,7 @@ plat::Task CustomSceneManager::CLoadScene(std::string sceneName, std::function<v
     co_return;
   }
   std::shared_ptr<plat::SceneLoadOperation> op = loader->loadAsync(sceneName);
+  op->warmWhileHeld = warmAhead;
   // A broken game scene sends the child back to the lobby; only a broken
   // lobby, with nowhere to go back to, stops the app.
   op->throwOnFailure = sceneName == GameSceneController::GetLobbySceneName();

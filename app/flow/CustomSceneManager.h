@@ -21,9 +21,11 @@ class CustomSceneManager : public PersistentSingleton<CustomSceneManager> {
   // An activation request; it waits for the next load to consume it.
   bool activeCurrentScene = false;
 
-  void LoadScene(const std::string& sceneName, std::function<void()> loadComplete = {});
+  // warmAhead: the next scene's pictures decode while the current one waits
+  // for activation (worth it when the current scene is small, as the lobby is).
+  void LoadScene(const std::string& sceneName, std::function<void()> loadComplete = {}, bool warmAhead = false);
   // The load's step sequence; it belongs to this object, so it survives the switch.
-  plat::Task CLoadScene(std::string sceneName, std::function<void()> loadComplete);
+  plat::Task CLoadScene(std::string sceneName, std::function<void()> loadComplete, bool warmAhead = false);
   void ActivateCurrentLoadedScene() { activeCurrentScene = true; }
 
  protected:

@@ -109,7 +109,7 @@ void GameSceneController::GotoLobby() {
       CustomSceneManager::Instance()->ActivateCurrentLoadedScene();
       Util::Instance()->FadeIn(LOBBY_FADE_TIME, {});
     });
-  });
+  }, true);
 }
 
 void GameSceneController::LeaveBrokenScene(const std::string& why) {

@@ -35,6 +35,7 @@ const char* CommandLine::usage() {
          "  --windowed             open in a window\n"
          "  --fullscreen           open fullscreen (F11 or Alt+Enter toggles)\n"
          "  --software-renderer    draw with the software renderer\n"
+         "  --draw                 headless: draw every frame off-screen, as a window does\n"
          "  --size WxH             window size, or the headless output size (e.g. 1024x768)\n"
          "  --mute                 play no sound (the sound device is not opened)\n"
          "  --play-minutes N       this run's play time a day in minutes (the parents' corner\n"
@@ -118,7 +119,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||
                arg == "--store-churn" || arg == "--quit-in-lobby" || arg == "--mute" || arg == "--reduced-motion" ||
-               arg == "--check-view") {
+               arg == "--check-view" || arg == "--draw") {
       if (!flag()) return fail(arg + " takes no value");
       if (arg == "--headless") c.headless = true;
       if (arg == "--windowed") c.fullscreen = false;
@@ -129,6 +130,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (arg == "--skip-intro") c.skipIntro = true;
       if (arg == "--store-churn") c.storeChurn = true;
       if (arg == "--quit-in-lobby") c.quitInLobby = true;
+      if (arg == "--draw") c.draw = true;
       if (arg == "--mute") c.mute = true;
       if (arg == "--reduced-motion") c.reducedMotion = true;
       if (arg == "--check-view") c.checkView = true;

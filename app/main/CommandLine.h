@@ -29,6 +29,7 @@ struct CommandLine {
   std::optional<std::string> game;  // --game NAME|all: what --autoplay plays (default all)
   std::optional<std::string> leave;  // --leave[=button|back]: autoplay leaves each game from its first stage
   int loops = 1;                      // --loops N: play the chosen games N times over in one process
+  bool draw = false;                  // --draw: headless runs draw every frame off-screen
   bool skipIntro = false;             // --skip-intro: no intro splash (development)
   std::int64_t monkey = -1;           // --monkey N: N random input events across every scene, then quit
   bool storeChurn = false;            // --store-churn: rewrite store keys every frame (crash tests)

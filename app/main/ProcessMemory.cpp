@@ -21,7 +21,7 @@ ProcessMemory ProcessMemory::Read() {
 std::string ProcessMemory::Describe() {
   ProcessMemory m = Read();
   char text[96];
-  std::snprintf(text, sizeof text, "resident %.1f MB, peak %.1f MB", static_cast<double>(m.residentKb) / 1024.0,
+  std::snprintf(text, sizeof text, "resident %.1f MiB, peak %.1f MiB", static_cast<double>(m.residentKb) / 1024.0,
                 static_cast<double>(m.peakKb) / 1024.0);
   return text;
 }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
@@ -279,7 +282,7 @@ int run(const CommandLine& cl) {
   else cfg.screenshotDir = dataDir / "screenshots";
   cfg.screenshotEvery = cfg.headless ? cl.screenshotEvery : 0;
   // What is measured is drawn: every frame, also headless.
-  if (cl.frameCosts) cfg.renderHeadless = true;
+  if (cl.frameCosts || cl.draw) cfg.renderHeadless = true;
 
   // Nobody watches a headless run: links from it are logged, not opened.
   if (cfg.headless) setenv("BRAMBLE_NO_BROWSER", "1", 0);
@@ -453,6 +456,11 @@ int run(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // One heap for every thread: pictures decoded on the decoding threads are
+  // freed on the main one, and per-thread heaps would keep those pages.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   // Desktops match the window to its launcher entry (and icon) by these.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "com.nuvra.bramblecove", 0);
   setenv("SDL_VIDEO_X11_WMCLASS", "bramblecove", 0);

@@ -118,6 +118,7 @@ void ClipController::onFrame() {
   if (!playing_ || !c || c->frameCount() == 0) return;
   const float rate = c->frameRate() * rateScale;
   if (!(rate > 0)) return;
+  c->decodeAhead(direction == ClipDirection::Backward ? -1 : 1, loopMode_ == ClipLoopMode::Loop);
   elapsed_ += world().time.deltaTime;
   const float period = 1.0f / rate;
   // A long frame passes every frame in between, so no frame event is skipped.

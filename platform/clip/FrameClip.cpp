@@ -1,5 +1,7 @@
 #include "platform/clip/FrameClip.h"
 
+#include <algorithm>
+
 #include "platform/clip/ClipController.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -58,6 +60,21 @@ bool FrameClip::showFrame(int frame) {
     }
   }
   return changed;
+}
+
+void FrameClip::decodeAhead(int step, bool loops) const {
+  const int n = frameCount();
+  if (n <= 1) return;
+  // Only a clip that is being seen: frames decoded ahead for a hidden one
+  // would wait in memory for a draw that never comes.
+  const Picture* shown = clip_->frames[static_cast<std::size_t>(std::clamp(frame_, 0, n - 1))].get();
+  if (!shown || !(shown->hasPixels() || shown->heldByTexture())) return;
+  for (int k = 1; k <= 2; ++k) {
+    int f = frame_ + k * step;
+    if (!loops && (f < 0 || f >= n)) break;
+    f = (f % n + n) % n;
+    if (const Picture* p = clip_->frames[static_cast<std::size_t>(f)].get()) p->decodeAhead();
+  }
 }
 
 void FrameClip::apply() {

@@ -41,6 +41,10 @@ class FrameClip : public Component {
   friend class ClipController;
   // Clamped into the clip; returns whether the shown frame changed.
   bool showFrame(int frame);
+  // Asks for the pictures of the next two frames in the step's direction
+  // (past the end only when it loops), so a playing clip decodes as it goes
+  // (clips that never play never decode).
+  void decodeAhead(int step, bool loops) const;
   void apply();
 
   Asset<ClipAsset> clip_;

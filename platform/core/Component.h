@@ -67,6 +67,7 @@ class Component {
   bool running_ = false;  // onEnable called and no onDisable since
   bool destroyed_ = false;
   int sequences_ = 0;
+  std::uint32_t frameSlot_ = 0;  // index in the world's frame list while running
 };
 
 // The live component of an id in the current world, or none (out of line, so

@@ -109,6 +109,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 void SceneObject::markTransformDirty() {
   worldDirty_ = true;
   ++transformVersion_;
+  ++transformEpoch_;
   markChildrenDirty();
 }
 

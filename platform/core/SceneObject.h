@@ -86,6 +86,9 @@ class SceneObject {
   Vec2 inverseTransformPoint(Vec2 world) const { return worldToLocal().apply(world); }
   // Bumped whenever this object's world transform may have changed.
   std::uint32_t transformVersion() const { return transformVersion_; }
+  // Moves on whenever any object's transform changes (any world): a reader
+  // that saw the same value last time knows nothing moved since.
+  static std::uint64_t transformEpoch() { return transformEpoch_; }
 
   // --- components
   const std::vector<Component*>& components() const { return components_; }
@@ -121,6 +124,7 @@ class SceneObject {
   void touchTransform() {
     worldDirty_ = true;
     ++transformVersion_;
+    ++transformEpoch_;
     if (!children_.empty()) markChildrenDirty();
   }
   void markChildrenDirty();
@@ -147,6 +151,7 @@ class SceneObject {
   mutable Affine2 worldMatrix_{};
   mutable bool worldDirty_ = true;
   std::uint32_t transformVersion_ = 1;
+  static inline std::uint64_t transformEpoch_ = 1;
 };
 
 // A reference to an object that reads as none once the object is destroyed.

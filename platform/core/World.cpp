@@ -141,6 +141,7 @@ void World::createHook(Component& c) {
 void World::enableHook(Component& c) {
   if (c.running_ || c.destroyed_) return;
   c.running_ = true;
+  c.frameSlot_ = static_cast<std::uint32_t>(frameList_.size());
   frameList_.push_back(&c);
   if (!c.started_) pendingStart_.push_back(c.id_);
   c.onEnable();
@@ -149,9 +150,8 @@ void World::enableHook(Component& c) {
 void World::disableHook(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
-  auto it = std::find(frameList_.begin(), frameList_.end(), &c);
-  if (it != frameList_.end()) {
-    *it = nullptr;
+  if (c.frameSlot_ < frameList_.size() && frameList_[c.frameSlot_] == &c) {
+    frameList_[c.frameSlot_] = nullptr;
     frameListDirty_ = true;
   }
   stopSequencesOf(c);
@@ -265,11 +265,24 @@ void World::destroyImmediate(Component* c) {
   destroyComponentNow(*c);
 }
 
+namespace {
+// From the back: objects are mostly destroyed newest first, which makes this
+// constant time instead of a walk over every sibling.
+void eraseId(std::vector<ObjectId>& list, ObjectId id) {
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (list[i] == id) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+}  // namespace
+
 void World::detachFromParent(SceneObject& obj) {
   if (SceneObject* p = get(obj.parent_)) {
-    std::erase(p->children_, obj.id_);
+    eraseId(p->children_, obj.id_);
   } else if (auto* roots = rootListFor(obj.scene_)) {
-    std::erase(*roots, obj.id_);
+    eraseId(*roots, obj.id_);
   }
   obj.parent_ = {};
 }
@@ -291,14 +304,19 @@ void World::destroyNow(SceneObject& obj) {
   releaseObjectTree(obj);
 }
 
-// Post-order: children's onDestroy run before their parent's.
-void World::releaseObjectTree(SceneObject& obj) {
+// Post-order: children's onDestroy run before their parent's. Children leave
+// their dying parent's list in one sweep, not one erase each.
+void World::releaseObjectTree(SceneObject& obj, bool detach) {
   ObjectId self = obj.id_;
   obj.destroying_ = true;
   std::vector<ObjectId> kids = obj.children_;
-  for (ObjectId kid : kids)
-    if (SceneObject* k = get(kid)) releaseObjectTree(*k);
+  for (ObjectId kid : kids) {
+    SceneObject* k = get(kid);
+    if (k && k->parent_ == self) releaseObjectTree(*k, false);
+    else if (k) releaseObjectTree(*k, true);
+  }
   if (!get(self)) return;
+  std::erase_if(obj.children_, [this](ObjectId k) { return get(k) == nullptr; });
   std::vector<ComponentId> comps;
   for (Component* c : obj.components_) comps.push_back(c->id_);
   for (ComponentId cid : comps) {
@@ -309,12 +327,11 @@ void World::releaseObjectTree(SceneObject& obj) {
     if (c->created_) c->onDestroy();
   }
   if (!get(self)) return;
-  detachFromParent(obj);
+  if (detach) detachFromParent(obj);
   for (ComponentId cid : comps) {
     if (cid.index >= components_.size()) continue;
     auto& slot = components_[cid.index];
     if (slot.generation != cid.generation || !slot.comp) continue;
-    std::erase(pendingStart_, cid);
     slot.comp.reset();
     slot.generation = nextGeneration();
     freeComponents_.push_back(cid.index);
@@ -336,7 +353,6 @@ void World::destroyComponentNow(Component& c) {
   Component* live = get(cid);
   if (!live) return;
   std::erase(live->object_->components_, live);
-  std::erase(pendingStart_, cid);
   auto& slot = components_[cid.index];
   slot.comp.reset();
   slot.generation = nextGeneration();
@@ -398,7 +414,9 @@ void World::unloadScene(SceneId id) {
   if (id == kPersistentScene) return;
   auto* roots = rootListFor(id);
   if (!roots) return;
-  std::vector<ObjectId> copy = *roots;
+  // Taken out first: each root then leaves an empty list instead of erasing itself.
+  std::vector<ObjectId> copy;
+  copy.swap(*roots);
   for (ObjectId r : copy)
     if (SceneObject* o = get(r)) destroyNow(*o);
   SceneInfo info;
@@ -477,7 +495,13 @@ void World::step(float dt) {
   }
   processDestroys();
   if (frameListDirty_) {
-    std::erase(frameList_, nullptr);
+    std::size_t kept = 0;
+    for (Component* c : frameList_) {
+      if (!c) continue;
+      c->frameSlot_ = static_cast<std::uint32_t>(kept);
+      frameList_[kept++] = c;
+    }
+    frameList_.resize(kept);
     frameListDirty_ = false;
   }
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame(*this);

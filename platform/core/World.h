@@ -180,7 +180,7 @@ class World {
   void disableHook(Component& c);
   void destroyNow(SceneObject& obj);
   void destroyComponentNow(Component& c);
-  void releaseObjectTree(SceneObject& obj);
+  void releaseObjectTree(SceneObject& obj, bool detach = true);
   void processDestroys();
   void stepSequences();
   void resumeSequence(std::uint32_t index);

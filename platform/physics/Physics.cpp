@@ -380,9 +380,12 @@ void Physics::syncSlot(int index) {
 }
 
 void Physics::syncTransforms() {
+  // Nothing moved anywhere since the last walk: queries stay in the broad phase.
+  if (syncedEpoch_ == SceneObject::transformEpoch()) return;
   // Index loop: a rebuild never adds or removes bodies, but stay safe anyway.
   for (std::size_t i = 0; i < watched_.size(); ++i)
     if (watched_[i].object->transformVersion() != watched_[i].version) syncSlot(watched_[i].slot);
+  syncedEpoch_ = SceneObject::transformEpoch();
 }
 
 void Physics::beforeFrame(World& world) {

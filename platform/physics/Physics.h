@@ -120,6 +120,7 @@ class Physics final : public WorldSystem {
   std::unique_ptr<b2World> b2_;
   std::vector<BodySlot> slots_;
   std::vector<Watched> watched_;
+  std::uint64_t syncedEpoch_ = 0;
   std::vector<int> freeSlots_;
   std::unordered_map<ObjectId, int> slotOfObject_;
   std::size_t liveBodies_ = 0;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -22,6 +24,16 @@ void RenderSurface::releaseTextures() {
   for (auto& [id, e] : textures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   textures_.clear();
+  textureBytes_ = 0;
+}
+
+std::unordered_map<std::uint64_t, RenderSurface::TextureEntry>::iterator RenderSurface::drop(
+    std::unordered_map<std::uint64_t, TextureEntry>::iterator it) {
+  if (it->second.texture) {
+    SDL_DestroyTexture(it->second.texture);
+    textureBytes_ -= it->second.bytes();
+  }
+  return textures_.erase(it);
 }
 
 Vec2 RenderSurface::outputSize() const {
@@ -33,11 +45,16 @@ Vec2 RenderSurface::outputSize() const {
 SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
   if (!renderer_ || picture.width() <= 0 || picture.height() <= 0) return nullptr;
   auto it = textures_.find(picture.id());
-  if (it != textures_.end() && it->second.version == picture.version()) return it->second.texture;
+  if (it != textures_.end() && it->second.version == picture.version()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
   if (it == textures_.end()) it = textures_.emplace(picture.id(), TextureEntry{}).first;
   TextureEntry& e = it->second;
+  e.lastUsed = frame_;
   if (e.texture && (e.width != picture.width() || e.height != picture.height())) {
     SDL_DestroyTexture(e.texture);
+    textureBytes_ -= e.bytes();
     e.texture = nullptr;
   }
   if (!e.texture) {
@@ -53,22 +70,57 @@ SDL_Texture* RenderSurface::textureFor(const Picture& picture) {
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     e.width = picture.width();
     e.height = picture.height();
+    textureBytes_ += e.bytes();
   }
   SDL_UpdateTexture(e.texture, nullptr, picture.pixels().data(), picture.width() * 4);
   e.version = picture.version();
   e.picture = picture.weak_from_this();
+  // Held once: the texture from now on; the file gives the pixels back if asked.
+  picture.releasePixels();
   return e.texture;
 }
 
-void RenderSurface::purgeTextures() {
+bool RenderSurface::hasTexture(const Picture& picture) const {
+  auto it = textures_.find(picture.id());
+  return it != textures_.end() && it->second.texture && it->second.version == picture.version();
+}
+
+std::size_t RenderSurface::purgeTextures(std::uint64_t idleFrames) {
+  const std::size_t before = textureBytes_;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.picture.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
+    bool gone = it->second.picture.expired();
+    if (!gone && idleFrames > 0 && frame_ - it->second.lastUsed > idleFrames) {
+      // Not drawn for a while (a stage left behind, an ending that played):
+      // the file can give the pixels back if the picture shows again.
+      auto pic = it->second.picture.lock();
+      if (pic && pic->fromFileSource() && !pic->hasPixels()) {
+        pic->textureDropped();
+        gone = true;
+      }
     }
+    it = gone ? drop(it) : std::next(it);
   }
+  return before - textureBytes_;
+}
+
+std::size_t RenderSurface::trimTextures(std::size_t budgetBytes) {
+  if (textureBytes_ <= budgetBytes) return 0;
+  const std::size_t before = textureBytes_;
+  trimScratch_.clear();
+  for (const auto& [id, e] : textures_) {
+    if (e.lastUsed == frame_) continue;
+    auto pic = e.picture.lock();
+    // Only what the file gives back; a picture made in memory has no other copy.
+    if (pic && pic->fromFileSource() && !pic->hasPixels()) trimScratch_.emplace_back(e.lastUsed, id);
+  }
+  std::sort(trimScratch_.begin(), trimScratch_.end());
+  for (const auto& [lastUsed, id] : trimScratch_) {
+    if (textureBytes_ <= budgetBytes) break;
+    auto it = textures_.find(id);
+    if (auto pic = it->second.picture.lock()) pic->textureDropped();
+    drop(it);
+  }
+  return before - textureBytes_;
 }
 
 bool RenderSurface::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {

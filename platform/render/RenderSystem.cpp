@@ -1,5 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/Renderable.h"
 #include "platform/render/SortingGroup.h"
@@ -97,6 +102,14 @@ Camera* RenderSystem::mainCamera() const {
   return best;
 }
 
+void RenderSystem::onSceneUnloaded(World&, SceneId) { sceneUnloaded_ = true; }
+
+void RenderSystem::trimHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void RenderSystem::endOfFrame(World&) {
   if (autoRender) render();
 }
@@ -176,7 +189,63 @@ void RenderSystem::render() {
   stats_.drawn = 0;
   stats_.masked = 0;
   gather();
+  skipped_ = false;
   if (!drawing_ || !surface_ || !surface_->renderer()) return;
+  // Without decoding threads, pictures asked for ahead decode a few at a time here.
+  PictureDecoder::instance().pump(kDecodeBudgetMs);
+  PictureDecoder::instance().endFrame();
+  if (sceneUnloaded_) {
+    // The old scene's pictures are gone by now: their textures go too, and
+    // the heap gives the freed pages back.
+    sceneUnloaded_ = false;
+    surface_->purgeTextures();
+    trimHeap();
+    freedSinceTrim_ = 0;
+    lastTrimFrame_ = world_.time.frameCount;
+  }
+  if (skipUnchanged) {
+    // A frame that would draw exactly what the last one drew is not drawn
+    // again (and a window does not present it): a still lobby costs nothing.
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const void* p, std::size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    };
+    Vec2 size = outputSize();
+    mix(&size, sizeof size);
+    for (std::uint32_t i : order_) {
+      const DrawItem& it = list_.entries()[i].item;
+      mix(&it.picture, sizeof it.picture);
+      const std::uint32_t v = it.picture ? it.picture->version() : 0;
+      mix(&v, sizeof v);
+      mix(&it.source, sizeof it.source);
+      mix(&it.transform, sizeof it.transform);
+      mix(&it.size, sizeof it.size);
+      mix(&it.pivot, sizeof it.pivot);
+      mix(&it.color, sizeof it.color);
+      const int flags[6] = {it.flipX, it.flipY, static_cast<int>(it.blend), static_cast<int>(it.space), it.objectLayer,
+                            it.clipped};
+      mix(flags, sizeof flags);
+      if (it.clipped) mix(&it.clip, sizeof it.clip);
+    }
+    for (const Camera* c : cameras_) {
+      const bool on = c->isActiveAndEnabled();
+      mix(&on, sizeof on);
+      const Affine2& m = c->object().localToWorld();
+      mix(&m, sizeof m);
+      const Vec2 half = c->halfExtents();
+      mix(&half, sizeof half);
+      const Rect pr = c->pixelRect(size);
+      mix(&pr, sizeof pr);
+      mix(&c->backgroundColor, sizeof c->backgroundColor);
+      mix(&c->cullingMask, sizeof c->cullingMask);
+      mix(&c->depth, sizeof c->depth);
+    }
+    skipped_ = h == lastFrameHash_;
+    lastFrameHash_ = h;
+    if (skipped_) return;
+  }
+  surface_->beginFrame();
   SDL_Renderer* r = surface_->renderer();
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetViewport(r, nullptr);
@@ -209,28 +278,46 @@ void RenderSystem::render() {
     SDL_RenderSetClipRect(r, nullptr);
   }
   drawItems(screenOrder_, DrawSpace::Screen, nullptr);
-  if (world_.time.frameCount % 120 == 0) surface_->purgeTextures();
+  if (world_.time.frameCount % 120 == 0) freedSinceTrim_ += surface_->purgeTextures(kTextureIdleFrames);
+  freedSinceTrim_ += surface_->trimTextures(textureBudgetBytes);
+  // Pictures come and go while a stage plays (clips): the allocator would
+  // keep the pages they leave.
+  if (freedSinceTrim_ >= kTrimAfterBytes && world_.time.frameCount - lastTrimFrame_ >= kTrimEveryFrames) {
+    freedSinceTrim_ = 0;
+    lastTrimFrame_ = world_.time.frameCount;
+    trimHeap();
+  }
+
 }
 
 void RenderSystem::drawItems(const std::vector<std::uint32_t>& order, DrawSpace space, const Camera* cam) {
   const auto& entries = list_.entries();
   Vec2 out = outputSize();
   Rect vp = cam ? cam->pixelRect(out) : Rect{0, 0, out.x, out.y};
+  auto culled = [cam](const DrawItem& item) {
+    const int bit = item.objectLayer;
+    return cam && bit >= 0 && bit < 32 && !(cam->cullingMask & (1u << bit));
+  };
+  // Pictures shown for the first time decode side by side on the decoding
+  // threads while the ones before them are drawn. Only what leaves a mark:
+  // a hidden or off-screen picture decoded ahead would sit in memory undrawn.
   for (std::uint32_t i : order) {
     const DrawItem& item = entries[i].item;
-    if (cam) {
-      int bit = item.objectLayer;
-      if (bit >= 0 && bit < 32 && !(cam->cullingMask & (1u << bit))) continue;
-    }
-    drawOne(item, cam, vp);
+    const Picture* p = item.picture;
+    Affine2 view, f;
+    if (p && !p->hasPixels() && !culled(item) && shows(item, cam, vp, view, f)) p->decodeAhead();
+  }
+  for (std::uint32_t i : order) {
+    const DrawItem& item = entries[i].item;
+    if (!culled(item)) drawOne(item, cam, vp);
   }
 }
 
-void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
-  SDL_Renderer* r = surface_->renderer();
+bool RenderSystem::shows(const DrawItem& item, const Camera* cam, Rect pr, Affine2& view, Affine2& f) const {
+  // Fully transparent (faded-out sprites are common): nothing to draw, nothing to decode.
+  if (channel(item.color.a) == 0 && (item.blend == BlendMode::Alpha || item.blend == BlendMode::Additive)) return false;
   float outH = outputSize().y;
   // Output mapping (to SDL pixels, y down).
-  Affine2 view;
   if (cam) {
     Vec2 c = cam->object().position().xy();
     Vec2 h = cam->halfExtents();
@@ -240,23 +327,29 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   } else {
     view = Affine2{1, 0, 0, -1, 0, outH};
   }
-  Affine2 f = view * item.transform;
+  f = view * item.transform;
   float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
   float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
-
   // Quads wholly outside the viewport cost nothing.
-  {
-    Vec2 c0 = f.apply({x0, y0}), c1 = f.apply({x1, y0}), c2 = f.apply({x0, y1}), c3 = f.apply({x1, y1});
-    float minX = std::min(std::min(c0.x, c1.x), std::min(c2.x, c3.x)), maxX = std::max(std::max(c0.x, c1.x), std::max(c2.x, c3.x));
-    float minY = std::min(std::min(c0.y, c1.y), std::min(c2.y, c3.y)), maxY = std::max(std::max(c0.y, c1.y), std::max(c2.y, c3.y));
-    float vTop = outH - pr.y - pr.h;
-    if (maxX < pr.x || minX > pr.x + pr.w || maxY < vTop || minY > vTop + pr.h) return;
-  }
+  Vec2 c0 = f.apply({x0, y0}), c1 = f.apply({x1, y0}), c2 = f.apply({x0, y1}), c3 = f.apply({x1, y1});
+  float minX = std::min(std::min(c0.x, c1.x), std::min(c2.x, c3.x)), maxX = std::max(std::max(c0.x, c1.x), std::max(c2.x, c3.x));
+  float minY = std::min(std::min(c0.y, c1.y), std::min(c2.y, c3.y)), maxY = std::max(std::max(c0.y, c1.y), std::max(c2.y, c3.y));
+  float vTop = outH - pr.y - pr.h;
+  return !(maxX < pr.x || minX > pr.x + pr.w || maxY < vTop || minY > vTop + pr.h);
+}
+
+void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
+  Affine2 view, f;
+  if (!shows(item, cam, pr, view, f)) return;
+  SDL_Renderer* r = surface_->renderer();
+  float outH = outputSize().y;
+  float x0 = -item.pivot.x * item.size.x, y0 = -item.pivot.y * item.size.y;
+  float x1 = x0 + item.size.x, y1 = y0 + item.size.y;
   SDL_Rect clipRect;
   bool clipped = false;
   if (item.clipped) {
-    Vec2 a = (cam ? view : Affine2{1, 0, 0, -1, 0, outH}).apply({item.clip.x, item.clip.y});
-    Vec2 b = (cam ? view : Affine2{1, 0, 0, -1, 0, outH}).apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
+    Vec2 a = view.apply({item.clip.x, item.clip.y});
+    Vec2 b = view.apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
     SDL_Rect c{floorToInt(std::min(a.x, b.x)), floorToInt(std::min(a.y, b.y)),
                ceilToInt(std::fabs(b.x - a.x)), ceilToInt(std::fabs(b.y - a.y))};
     SDL_Rect v{roundToInt(pr.x), roundToInt(outH - pr.y - pr.h),
@@ -272,9 +365,7 @@ void RenderSystem::drawOne(const DrawItem& item, const Camera* cam, Rect pr) {
   float lenX = colX.length(), lenY = colY.length();
   bool orthogonal = lenX > 1e-6f && lenY > 1e-6f && std::fabs(colX.dot(colY)) <= 1e-3f * lenX * lenY;
 
-  if (col.a == 0 && (item.blend == BlendMode::Alpha || item.blend == BlendMode::Additive)) {
-    // fully transparent: nothing to draw (faded-out sprites are common)
-  } else if (tex && orthogonal) {
+  if (tex && orthogonal) {
     SDL_Rect src{0, 0, item.picture->width(), item.picture->height()};
     if (!item.source.empty()) src = SDL_Rect{item.source.x, item.source.y, item.source.w, item.source.h};
     float angle = std::atan2(colX.y, colX.x);

@@ -48,6 +48,11 @@ class RenderSystem : public WorldSystem {
   // Draws now into the surface (endOfFrame calls it).
   void render();
   bool autoRender = true;
+  // Set (windows): a frame identical to the last drawn one is not drawn;
+  // lastFrameSkipped() says so, and the window then presents nothing new.
+  bool skipUnchanged = false;
+  bool lastFrameSkipped() const { return skipped_; }
+  void redrawNextFrame() { lastFrameHash_ = 0; }
 
   struct Stats {
     std::size_t items = 0;   // items gathered
@@ -57,6 +62,13 @@ class RenderSystem : public WorldSystem {
   const Stats& lastStats() const { return stats_; }
 
   void endOfFrame(World&) override;
+  void onSceneUnloaded(World&, SceneId) override;
+  // Textures of file pictures beyond this many bytes are let go, least
+  // recently drawn first (what a frame draws always stays): a software
+  // renderer keeps them in memory, and the files give their pixels back.
+  std::size_t textureBudgetBytes = std::size_t{32} << 20;
+  // Returns freed heap pages to the system (scene changes).
+  static void trimHeap();
 
   // Registration by the components themselves.
   void add(Renderable* r);
@@ -69,6 +81,17 @@ class RenderSystem : public WorldSystem {
   void noteMaskRebuild() { ++stats_.masked; }
 
  private:
+  // Textures of file pictures not drawn for this many frames are let go.
+  static constexpr std::uint64_t kTextureIdleFrames = 90;
+  static constexpr double kDecodeBudgetMs = 8;
+  // The heap gives pages back once this much picture memory went, at most this often.
+  static constexpr std::size_t kTrimAfterBytes = std::size_t{16} << 20;
+  static constexpr std::uint64_t kTrimEveryFrames = 30;
+  std::size_t freedSinceTrim_ = 0;
+  std::uint64_t lastTrimFrame_ = 0;
+  bool sceneUnloaded_ = false;
+  bool skipped_ = false;
+  std::uint64_t lastFrameHash_ = 0;
   struct Level {
     int layer, order;
     float depth;
@@ -83,6 +106,8 @@ class RenderSystem : public WorldSystem {
   void buildKey(const DrawItem& item, const SceneObject* owner, std::uint32_t seq, Key& key);
   void drawItems(const std::vector<std::uint32_t>& order, DrawSpace space, const Camera* cam);
   void drawOne(const DrawItem& item, const Camera* cam, Rect pixelViewport);
+  // Whether the item leaves a mark in the viewport; view and toOutput map it to SDL pixels.
+  bool shows(const DrawItem& item, const Camera* cam, Rect pixelViewport, Affine2& view, Affine2& toOutput) const;
 
   World& world_;
   RenderSurface* surface_ = nullptr;

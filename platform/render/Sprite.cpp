@@ -179,6 +179,7 @@ void Sprite::draw(DrawList& out) {
     for (SpriteMask* m : rs->masks()) {
       const Picture* mp = m->picture().get();
       if (!mp || mp->width() <= 0 || !m->isActiveAndEnabled()) continue;
+      mp->keepPixels();
       if (innermostGroup(&m->object()) != myGroup) continue;
       if (!m->inRange(item.sortingLayer, item.sortingOrder)) continue;
       // world -> mask pixel (y down)
@@ -232,6 +233,7 @@ void Sprite::draw(DrawList& out) {
       std::size_t bytes = static_cast<std::size_t>(mc.region.w) * mc.region.h * 4;
       bool sameSize = mc.composite->width() == mc.region.w && mc.composite->height() == mc.region.h;
       if (!sameSize) px.assign(bytes, 0);
+      p->keepPixels();  // read again whenever a mask moves
       const std::uint8_t* sp = p->pixels().data();
       for (int y = 0; y < mc.region.h; ++y) {
         for (int x = 0; x < mc.region.w; ++x) {

@@ -11,6 +11,7 @@ namespace plat {
 void SpriteMask::setPicture(std::string_view resourceName) {
   registerPictureKind();
   picture_ = Resources::load<Picture>(resourceName);
+  if (picture_) picture_->keepPixels();
 }
 
 bool SpriteMask::covers(Vec2 world) const {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Picture.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowSurface.h"
@@ -43,6 +44,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (!surface_) surface_ = std::make_unique<OffscreenSurface>(std::max(1, config_.width), std::max(1, config_.height));
   render_ = std::make_unique<RenderSystem>(*world_);
   render_->setSurface(surface_.get());
+  // A window that shows a still scene presents nothing new.
+  render_->skipUnchanged = !headless();
+  // A run that never draws needs no pixels decoded ahead of being read.
+  Picture::setDecodeAhead(!headless() || config_.renderHeadless || config_.screenshotEvery > 0);
 }
 
 Engine::~Engine() {
@@ -82,11 +87,12 @@ bool Engine::runFrame(float dt) {
   bool shotDue = config_.screenshotEvery > 0 && (frames_ + 1) % static_cast<std::uint64_t>(config_.screenshotEvery) == 0;
   bool draw = !headless() || config_.renderHeadless || shotDue || shotRequested_;
   render_->setDrawing(draw);
+  if (shotRequested_) render_->redrawNextFrame();
   world_->step(dt);
   ++frames_;
   if (draw) {
     takeScreenshots();
-    surface_->present();
+    if (!render_->lastFrameSkipped()) surface_->present();
   }
   return !quit_;
 }
@@ -121,6 +127,7 @@ void Engine::handleEvent(const SDL_Event& e) {
       requestQuit(0);
       return;
     case SDL_WINDOWEVENT:
+      render_->redrawNextFrame();  // shown, uncovered or resized: draw afresh
       // Window managers differ: some hide instead of minimising, some show instead of restoring.
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) noteVisible(false);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||

@@ -26,6 +26,7 @@ struct Kind {
   std::vector<std::string> folders{""};
   Resources::Loader loader;
   std::function<std::shared_ptr<void>()> placeholder;
+  Resources::Warmer warmer;
   std::map<std::string, CacheEntry, std::less<>> cache;
 };
 
@@ -146,6 +147,21 @@ void Resources::registerErased(std::type_index type, std::string kind, std::vect
   k->loader = std::move(loader);
   k->placeholder = std::move(placeholder);
   k->cache.clear();
+}
+
+void Resources::setWarmer(std::type_index type, Warmer warmer) {
+  std::lock_guard lock(state().mutex);
+  if (Kind* k = state().find(type)) k->warmer = std::move(warmer);
+}
+
+void Resources::warm(std::type_index type, const std::shared_ptr<void>& asset) {
+  if (!asset) return;
+  Warmer w;
+  {
+    std::lock_guard lock(state().mutex);
+    if (Kind* k = state().find(type)) w = k->warmer;
+  }
+  if (w) w(asset);
 }
 
 bool Resources::hasKind(std::type_index type) {

@@ -86,6 +86,11 @@ class Resources {
   static bool hasKind(std::type_index type);
   // The name a kind was registered under ("picture"), or "" for none.
   static std::string kindName(std::type_index type);
+  // What "getting an asset of kind T ready" means beyond loading it (pictures:
+  // decoding on the decoding threads). warm() on a kind without one does nothing.
+  using Warmer = std::function<void(const std::shared_ptr<void>&)>;
+  static void setWarmer(std::type_index type, Warmer warmer);
+  static void warm(std::type_index type, const std::shared_ptr<void>& asset);
   // Folders under each root searched for kind T, in order ("" is the root
   // itself). Default {""}; templates also look in "templates/".
   template <class T>

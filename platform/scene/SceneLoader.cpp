@@ -127,6 +127,11 @@ void SceneLoader::beforeFrame(World&) {
       }
     }
     *op->progress_ = 0.9f;
+    if (op->warmWhileHeld && !op->warmed_) {
+      op->warmed_ = true;
+      for (std::size_t k = 0; k < op->preloaded_.size() && k < assets.size(); ++k)
+        Resources::warm(assets[k].first, op->preloaded_[k]);
+    }
     if (!op->allowActivation) {
       ++i;
       continue;

@@ -26,6 +26,11 @@ class SceneLoadOperation {
   bool isDone() const { return done_; }
   // Set to let the scene become live; it happens at the start of the next frame.
   bool allowActivation = false;
+  // Set: once its assets are fetched and while activation is held back, they
+  // are made ready ahead (pictures decode on the decoding threads), so the
+  // scene's first frame does not wait for them. For loads behind a small
+  // scene (the lobby); a big one should let go of its pictures first.
+  bool warmWhileHeld = false;
   // Cleared: a failure only marks the operation failed (error(), isDone()),
   // for a caller that watches it and recovers; nothing is logged or thrown.
   bool throwOnFailure = true;
@@ -48,6 +53,7 @@ class SceneLoadOperation {
   // and kept here until the scene's own fields hold them.
   std::size_t preloadNext_ = 0;
   std::vector<std::shared_ptr<void>> preloaded_;
+  bool warmed_ = false;
 };
 
 // One per world: a world system (activation runs before the frame's onStart
@@ -79,9 +85,10 @@ class SceneLoader : public WorldSystem {
   static std::shared_ptr<const SceneDesc> readScene(const std::string& name, std::atomic<float>* progress = nullptr);
 
   std::size_t pendingCount() const { return pending_.size(); }
-  // Assets fetched per frame before a load reports itself ready (pictures are
-  // decoded on the main thread, so spread over frames).
-  std::size_t preloadsPerFrame = 4;
+  // Assets fetched per frame before a load reports itself ready. A picture is
+  // only opened for its size here; it decodes when first drawn, after the old
+  // scene has let go of its own.
+  std::size_t preloadsPerFrame = 16;
   // Set: the frame after a load starts waits for its worker, so the load ends
   // at the same frame on every run (headless runs, replays, tests). Clear: a
   // window keeps drawing while the file is read and takes the result at the

@@ -11,7 +11,7 @@ set -- "${ARGS[@]+"${ARGS[@]}"}"
 while [ $# -gt 0 ]; do case "$1" in --game) game=$2; shift 2 ;; *) shift ;; esac; done
 log=$(mktemp -d)
 failed=0
-printf '%-18s %4s %8s %10s  %s\n' scenario exit wall_s peak_MB result
+printf '%-18s %4s %8s %10s  %s\n' scenario exit wall_s peak_MiB result
 for s in normal reset_mid_body drip huge_body invalid_utf8 deep_json hostile_pictures server_error malformed_json; do
   out=$log/$s.log
   start=$(date +%s.%N)

@@ -15,7 +15,7 @@ rep=$(sanitizer_report "$out")
 r2=$(grep 'autoplay: loop 2 of' "$out" | grep -o 'resident [0-9.]*' | grep -o '[0-9.]*$' || true)
 rl=$(grep "autoplay: loop $loops of" "$out" | grep -o 'resident [0-9.]*' | grep -o '[0-9.]*$' || true)
 if [ -n "$r2" ] && [ -n "$rl" ]; then
-  echo "resident after round 2: $r2 MB, after round $loops: $rl MB ($(awk -v a="$r2" -v b="$rl" 'BEGIN { printf "%+.1f", (b - a) * 100 / a }') %)"
+  echo "resident after round 2: $r2 MiB, after round $loops: $rl MiB ($(awk -v a="$r2" -v b="$rl" 'BEGIN { printf "%+.1f", (b - a) * 100 / a }') %)"
 fi
 echo "soak: exit $rc${rep:+; $rep}; log $out"
 [ $rc -eq 0 ] && [ -z "$rep" ]

@@ -9,6 +9,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderSystem.h"
@@ -508,6 +509,152 @@ TEST_F(PictureFilesTest, OversizedPicturesAreRefusedBeforeDecoding) {
   h.log().lines.clear();
   EXPECT_TRUE(Resources::load<Picture>("Art/wide")->isPlaceholder);
   EXPECT_TRUE(h.log().contains("too large"));
+}
+
+TEST_F(PictureFilesTest, DrawnFilePictureIsHeldOnceAndReadsBackFromItsFile) {
+  // 400 x 200 at 100 px/unit: 4 x 2 units, red left, blue right.
+  auto src = halves(400, 200, kRed, kBlue);
+  ASSERT_TRUE(stbi_write_png((dir / "Art/pair.png").string().c_str(), 400, 200, 4, src->pixels().data(), 400 * 4));
+  Sprite* s = world().createObject("s")->add<Sprite>();
+  s->setPicture("Art/pair");
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({-1, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({1, 0}), kBlue));
+  const Picture* pic = s->picture().get();
+  EXPECT_FALSE(pic->hasPixels());  // the texture holds it now
+  EXPECT_TRUE(colourIs(pic->pixel(390, 100), kBlue));  // read again from the file
+
+  // Hidden long enough for its texture to go, then shown again.
+  s->object().setActive(false);
+  h.stepFrames(400);
+  s->object().setActive(true);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({-1, 0}), kRed));
+  EXPECT_TRUE(colourIs(at({1, 0}), kBlue));
+}
+
+namespace {
+void writeSolidPng(const std::filesystem::path& path, int side, Color c) {
+  auto pic = solid(side, side, c);
+  ASSERT_TRUE(stbi_write_png(path.string().c_str(), side, side, 4, pic->pixels().data(), side * 4));
+}
+}  // namespace
+
+TEST_F(PictureFilesTest, TexturesPastTheBudgetGoLeastRecentlyDrawnFirstAndComeBackFromTheirFiles) {
+  // Four 1 x 1 unit pictures side by side; the budget holds two of them.
+  const Color colours[4] = {kRed, kGreen, kBlue, Color{1, 1, 0, 1}};
+  Sprite* s[4];
+  for (int i = 0; i < 4; ++i) {
+    writeSolidPng(dir / ("Art/c" + std::to_string(i) + ".png"), 100, colours[i]);
+    s[i] = sprite("s", {}, {-6.0f + 4.0f * i, 0, 0});
+    s[i]->setPicture("Art/c" + std::to_string(i));
+    s[i]->object().setActive(false);
+  }
+  rs.textureBudgetBytes = 2 * 100 * 100 * 4;
+  for (int i = 0; i < 4; ++i) {
+    s[i]->object().setActive(true);
+    h.stepFrames(1);
+    s[i]->object().setActive(false);
+  }
+  EXPECT_LE(surface.textureBytes(), rs.textureBudgetBytes);
+  EXPECT_FALSE(surface.hasTexture(*s[0]->picture()));  // the oldest went first
+  EXPECT_TRUE(surface.hasTexture(*s[3]->picture()));
+
+  // A frame that shows more than the budget still shows all of it.
+  for (Sprite* x : s) x->object().setActive(true);
+  h.stepFrames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(colourIs(at({-6.0f + 4.0f * i, 0}), colours[i])) << i;
+  for (Sprite* x : s) x->object().setActive(false);
+  s[0]->object().setActive(true);
+  h.stepFrames(1);
+  EXPECT_LE(surface.textureBytes(), rs.textureBudgetBytes);
+  EXPECT_TRUE(colourIs(at({-6, 0}), kRed));
+}
+
+TEST_F(PictureFilesTest, PicturesThatLeaveNoMarkAreNotDecoded) {
+  writeSolidPng(dir / "Art/unseen.png", 100, kRed);
+  struct Case {
+    const char* what;
+    Vec3 position;
+    float alpha;
+  } cases[] = {{"fully transparent", {0, 0, 0}, 0.0f}, {"outside the view", {40, 0, 0}, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sprite* x = sprite("s", {}, c.position);
+    x->setPicture("Art/unseen");
+    x->color.a = c.alpha;
+    h.stepFrames(3);
+    EXPECT_FALSE(x->picture()->hasPixels());
+    EXPECT_FALSE(surface.hasTexture(*x->picture()));
+    world().destroyImmediate(&x->object());
+  }
+}
+
+TEST_F(PictureFilesTest, ADecodeAheadNobodyDrawsIsLetGoAndThePictureStillDraws) {
+  PictureDecoder& d = PictureDecoder::instance();
+  const int before = d.threads();
+  d.setThreads(0);
+  writeSolidPng(dir / "Art/ahead.png", 100, kBlue);
+  auto pic = Resources::load<Picture>("Art/ahead");
+  pic->decodeAhead();
+  d.pump(1e6);
+  d.endFrame(1);
+  d.endFrame(1);  // the result waited its frame: let go
+  pic->decodeAhead();
+  EXPECT_EQ(d.queued(), 1u);  // asked for again
+  d.pump(1e6);
+  d.setThreads(before);
+  Sprite* x = sprite("s", pic);
+  h.stepFrames(1);
+  EXPECT_TRUE(colourIs(at({0, 0}), kBlue));
+  EXPECT_TRUE(colourIs(x->picture()->pixel(50, 50), kBlue));
+}
+
+TEST_F(PictureFilesTest, PictureThatBreaksAfterItsSizeWasReadDrawsMagentaAtThatSize) {
+  auto src = solid(40, 20, kGreen);
+  ASSERT_TRUE(stbi_write_png((dir / "Art/cut.png").string().c_str(), 40, 20, 4, src->pixels().data(), 40 * 4));
+  auto pic = Resources::load<Picture>("Art/cut");
+  std::string bytes = Resources::readFile(dir / "Art/cut.png");
+  write("Art/cut.png", bytes.substr(0, 40));  // header intact, pixels gone
+  h.log().lines.clear();
+  EXPECT_EQ(pic->width(), 40);
+  EXPECT_TRUE(colourIs(pic->pixel(3, 3), Color{1, 0, 1}));
+  EXPECT_EQ(pic->pixels().size(), 40u * 20 * 4);
+  EXPECT_EQ(h.log().errorCount(), 1u);
+  EXPECT_TRUE(h.log().contains("Art/cut"));
+}
+
+TEST(PictureDecoderTest, ThreadsOrNoneDecodeTheSamePixels) {
+  auto dir = std::filesystem::temp_directory_path() / ("bramble_decode_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::uint8_t> px(64 * 48 * 4);
+    for (std::size_t k = 0; k < px.size(); ++k) px[k] = static_cast<std::uint8_t>((k * 7 + i * 31) & 0xff);
+    files.push_back(dir / ("p" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(stbi_write_png(files.back().string().c_str(), 64, 48, 4, px.data(), 64 * 4));
+  }
+  PictureDecoder& d = PictureDecoder::instance();
+  const int before = d.threads();
+  std::vector<std::vector<std::uint8_t>> results[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    d.setThreads(pass == 0 ? 0 : 3);
+    std::vector<std::shared_ptr<PictureDecoder::Job>> jobs;
+    for (const auto& f : files) jobs.push_back(d.submit(f, f.filename().string()));
+    if (pass == 0) {
+      d.pump(1e6);  // no threads: the main loop works the queue off
+      EXPECT_EQ(d.queued(), 0u);
+    }
+    for (auto& j : jobs) {
+      d.finish(*j);
+      EXPECT_TRUE(j->error.empty()) << j->error;
+      EXPECT_EQ(j->width, 64);
+      results[pass].push_back(j->rgba);
+    }
+  }
+  d.setThreads(before);
+  EXPECT_EQ(results[0], results[1]);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(PictureFilesTest, ScreenshotIsAPngOfTheFrame) {
