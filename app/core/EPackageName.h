@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EnumNames.h"
+
 namespace Nuvra::Module::Core {
 
 // The maker's products; this app is Bramblecove.
@@ -31,6 +33,30 @@ enum class EGameType : std::int32_t {
 };
 
 enum class ESceneType : std::int32_t { Lobby = 0, Game = 1 };
+
+// The members' names, for tables, files and the field registry alike.
+inline constexpr auto kPackageNames = plat::enumNames<EPackageName>("EPackageName", {
+    {"Saporina", EPackageName::Saporina},
+    {"Bramblecove", EPackageName::Bramblecove},
+    {"Tidewhirl", EPackageName::Tidewhirl},
+    {"Gearpatch", EPackageName::Gearpatch},
+    {"Sunnook", EPackageName::Sunnook},
+    {"Mythglade", EPackageName::Mythglade},
+    {"Hearthnest", EPackageName::Hearthnest},
+    {"Guardrill", EPackageName::Guardrill},
+    {"Frostwhim", EPackageName::Frostwhim},
+});
+inline constexpr auto kGameTypeNames = plat::enumNames<EGameType>("EGameType", {
+    {"NotSet", EGameType::NotSet},
+    {"Bramblecove_Lobby", EGameType::Bramblecove_Lobby},
+    {"Bramblecove_GuessWho", EGameType::Bramblecove_GuessWho},
+    {"Bramblecove_LesserPanda", EGameType::Bramblecove_LesserPanda},
+    {"Bramblecove_CrocodileBus", EGameType::Bramblecove_CrocodileBus},
+    {"Bramblecove_DodiDozodo", EGameType::Bramblecove_DodiDozodo},
+    {"Bramblecove_VuravuHouse", EGameType::Bramblecove_VuravuHouse},
+});
+inline constexpr auto kSceneTypeNames =
+    plat::enumNames<ESceneType>("ESceneType", {{"Lobby", ESceneType::Lobby}, {"Game", ESceneType::Game}});
 
 // Member names, case-sensitive; a decimal value of a member is accepted too.
 std::optional<EPackageName> ParseEPackageName(std::string_view text);

@@ -24,23 +24,9 @@ namespace Nuvra::Module::Core {
 
 void RegisterCoreTypes(plat::TypeRegistry& r) {
   r.enumeration<ELanguage>("ELanguage", {{"Korean", ELanguage::Korean}, {"English", ELanguage::English}});
-  r.enumeration<EPackageName>("EPackageName", {{"Saporina", EPackageName::Saporina},
-                                               {"Bramblecove", EPackageName::Bramblecove},
-                                               {"Tidewhirl", EPackageName::Tidewhirl},
-                                               {"Gearpatch", EPackageName::Gearpatch},
-                                               {"Sunnook", EPackageName::Sunnook},
-                                               {"Mythglade", EPackageName::Mythglade},
-                                               {"Hearthnest", EPackageName::Hearthnest},
-                                               {"Guardrill", EPackageName::Guardrill},
-                                               {"Frostwhim", EPackageName::Frostwhim}});
-  r.enumeration<EGameType>("EGameType", {{"NotSet", EGameType::NotSet},
-                                         {"Bramblecove_Lobby", EGameType::Bramblecove_Lobby},
-                                         {"Bramblecove_GuessWho", EGameType::Bramblecove_GuessWho},
-                                         {"Bramblecove_LesserPanda", EGameType::Bramblecove_LesserPanda},
-                                         {"Bramblecove_CrocodileBus", EGameType::Bramblecove_CrocodileBus},
-                                         {"Bramblecove_DodiDozodo", EGameType::Bramblecove_DodiDozodo},
-                                         {"Bramblecove_VuravuHouse", EGameType::Bramblecove_VuravuHouse}});
-  r.enumeration<ESceneType>("ESceneType", {{"Lobby", ESceneType::Lobby}, {"Game", ESceneType::Game}});
+  r.enumeration(kPackageNames);
+  r.enumeration(kGameTypeNames);
+  r.enumeration(kSceneTypeNames);
   r.enumeration<TimerEventTrigger::ETimerTriggerType>("ETimerTriggerType",
                                                       {{"TimeLeft", TimerEventTrigger::ETimerTriggerType::TimeLeft}});
 

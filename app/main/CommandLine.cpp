@@ -32,6 +32,8 @@ const char* CommandLine::usage() {
   return "usage: bramblecove [options]\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
+         "  --dump-schema          list what scene files may write (every component and record\n"
+         "                         with its fields, their kinds and defaults) and exit\n"
          "  --headless             run without a window: no frame cap, a fixed frame time\n"
          "                         (chosen by itself without a display when the run has an\n"
          "                         end: --frames, --autoplay, --monkey or --quit-in-*)\n"
@@ -117,6 +119,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       if (!flag()) return fail(arg + " takes no value");
       c.action = Action::Version;
+      return c;
+    } else if (arg == "--dump-schema") {
+      if (!flag()) return fail(arg + " takes no value");
+      c.action = Action::DumpSchema;
       return c;
     } else if (arg == "--headless" || arg == "--windowed" || arg == "--fullscreen" || arg == "--software-renderer" ||
                arg == "--autoplay" || arg == "--fresh" || arg == "--skip-intro" ||

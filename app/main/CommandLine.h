@@ -9,7 +9,7 @@ namespace Bramblecove {
 
 // What the command line asked for. Unset optionals keep the build's defaults.
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Help, Version, DumpSchema, Error };
   Action action = Action::Run;
   std::string error;  // Action::Error: what was wrong, for the user
 

@@ -48,6 +48,7 @@
 #include "platform/render/WindowSurface.h"
 #include "platform/runtime/Driver.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/Schema.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLoader.h"
@@ -484,6 +485,12 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Version:
       std::cout << "bramblecove " << BRAMBLE_VERSION << "\n";
       return 0;
+    case CommandLine::Action::DumpSchema: {
+      plat::World scratch;
+      Bramblecove::RegisterAllTypes(plat::types());
+      std::cout << plat::describeSchema(scratch);
+      return 0;
+    }
     case CommandLine::Action::Run:
       break;
   }

@@ -1,119 +1,76 @@
 #include "modules/server/ServerRecords.h"
 
-#include <limits>
+#include <mutex>
+#include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include "platform/scene/TypeRegistry.h"
 
 namespace Nuvra::Module::Server {
 
 namespace {
 
-using nlohmann::json;
+using plat::Json;
 
-template <class Int>
-void readInt(const json& j, const char* key, Int& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (it->is_number_integer()) {
-    if (it->is_number_unsigned()) {
-      auto v = it->get<std::uint64_t>();
-      if (v <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) out = static_cast<Int>(v);
-    } else {
-      auto v = it->get<std::int64_t>();
-      if (v >= std::numeric_limits<Int>::min() && v <= std::numeric_limits<Int>::max()) out = static_cast<Int>(v);
-    }
-  } else if (it->is_number_float()) {
-    double d = it->get<double>();
-    if (d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-        d <= static_cast<double>(std::numeric_limits<Int>::max()))
-      out = static_cast<Int>(d);
-  }
-}
+// Answers are outside data: see ReadContext::lenient.
+class AnswerContext final : public plat::ReadContext {
+ public:
+  plat::ObjectRef resolveObject(const Json&) override { fail("an answer refers to no objects"); }
+  plat::Component* resolveExternalComponent(const Json&) override { return nullptr; }
+  [[noreturn]] void fail(const std::string& problem) override { throw plat::SceneError("server answer", "", "", problem); }
+  void warn(const std::string&) override {}
+  bool lenient() const override { return true; }
+};
 
-void readText(const json& j, const char* key, std::string& out) {
-  auto it = j.find(key);
-  if (it != j.end() && it->is_string()) out = it->get<std::string>();
-}
-
-const json* object(const json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_object() ? &*it : nullptr;
-}
-
-void fill(const json& j, ResponseBase& r) { readText(j, "success", r.success); }
-void fill(const json& j, LogResponse& r) {
-  fill(j, static_cast<ResponseBase&>(r));
-  readText(j, "data", r.data);
-}
-void fill(const json& j, StatusInfo& r) {
-  readText(j, "language", r.language);
-  readText(j, "version", r.version);
-  readInt(j, "version_code", r.version_code);
-  readInt(j, "active", r.active);
-}
-void fill(const json& j, YoutubeInfo& r) {
-  readText(j, "link", r.link);
-  readText(j, "img", r.img);
-}
-void fill(const json& j, MoreInfo& r) {
-  readInt(j, "view_order", r.view_order);
-  readText(j, "package", r.package);
-  readText(j, "apple_id", r.apple_id);
-  readText(j, "icon", r.icon);
-}
-void fill(const json& j, AffiliateEvent& r) {
-  readText(j, "tbl_key", r.tbl_key);
-  readText(j, "event_name", r.event_name);
-  readInt(j, "interval", r.interval);
-  readText(j, "event_link", r.event_link);
-  readText(j, "img_url", r.img_url);
-  readText(j, "btn_text", r.btn_text);
-  readInt(j, "fix_date", r.fix_date);
-}
-void fill(const json& j, PopupList& r) {
-  readInt(j, "view_order", r.view_order);
-  readText(j, "package", r.package);
-  readText(j, "apple_id", r.apple_id);
-  readText(j, "img_text", r.img_text);
-  readText(j, "img_url", r.img_url);
-  readText(j, "img", r.img);
-  readInt(j, "fix_date", r.fix_date);
-}
-
-template <class R>
-void readRecord(const json& j, const char* key, std::optional<R>& out) {
-  if (const json* o = object(j, key)) {
-    R r;
-    fill(*o, r);
-    out = std::move(r);
-  }
-}
-
-template <class R>
-void readList(const json& j, const char* key, std::vector<R>& out) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array()) return;
-  for (const json& e : *it) {
-    if (!e.is_object()) continue;
-    R r;
-    fill(e, r);
-    out.push_back(std::move(r));
-  }
-}
-
-void fill(const json& j, InitResponse& r) {
-  readText(j, "os", r.os);
-  readRecord(j, "status_info", r.status_info);
-  readRecord(j, "youtube_info", r.youtube_info);
-  readRecord(j, "more_info", r.more_info);
-  readList(j, "event_info", r.event_info);
-  readList(j, "popup_list", r.popup_list);
-  readInt(j, "popup_period", r.popup_period);
-  readInt(j, "review_preiod", r.review_preiod);
-  readInt(j, "time", r.time);
+// The members' names are the protocol's.
+void RegisterRecords(plat::TypeRegistry& r) {
+  r.record<ResponseBase>("Server.ResponseBase").field("success", &ResponseBase::success);
+  r.record<LogResponse>("Server.LogResponse").base<ResponseBase>().field("data", &LogResponse::data);
+  r.record<StatusInfo>("Server.StatusInfo")
+      .field("language", &StatusInfo::language)
+      .field("version", &StatusInfo::version)
+      .field("version_code", &StatusInfo::version_code)
+      .field("active", &StatusInfo::active);
+  r.record<YoutubeInfo>("Server.YoutubeInfo").field("link", &YoutubeInfo::link).field("img", &YoutubeInfo::img);
+  r.record<MoreInfo>("Server.MoreInfo")
+      .field("view_order", &MoreInfo::view_order)
+      .field("package", &MoreInfo::package)
+      .field("apple_id", &MoreInfo::apple_id)
+      .field("icon", &MoreInfo::icon);
+  r.record<AffiliateEvent>("Server.AffiliateEvent")
+      .field("tbl_key", &AffiliateEvent::tbl_key)
+      .field("event_name", &AffiliateEvent::event_name)
+      .field("interval", &AffiliateEvent::interval)
+      .field("event_link", &AffiliateEvent::event_link)
+      .field("img_url", &AffiliateEvent::img_url)
+      .field("btn_text", &AffiliateEvent::btn_text)
+      .field("fix_date", &AffiliateEvent::fix_date);
+  r.record<PopupList>("Server.PopupList")
+      .field("view_order", &PopupList::view_order)
+      .field("package", &PopupList::package)
+      .field("apple_id", &PopupList::apple_id)
+      .field("img_text", &PopupList::img_text)
+      .field("img_url", &PopupList::img_url)
+      .field("img", &PopupList::img)
+      .field("fix_date", &PopupList::fix_date);
+  r.record<InitResponse>("Server.InitResponse")
+      .field("os", &InitResponse::os)
+      .field("status_info", &InitResponse::status_info)
+      .field("youtube_info", &InitResponse::youtube_info)
+      .field("more_info", &InitResponse::more_info)
+      .field("event_info", &InitResponse::event_info)
+      .field("popup_list", &InitResponse::popup_list)
+      .field("popup_period", &InitResponse::popup_period)
+      .field("review_preiod", &InitResponse::review_preiod)
+      .field("time", &InitResponse::time);
+  r.record<InitRequest>("Server.InitRequest")
+      .field("package_name", &InitRequest::package_name)
+      .field("os", &InitRequest::os)
+      .field("langauge", &InitRequest::langauge);
 }
 
 }  // namespace
+
+void RegisterServerRecords(plat::TypeRegistry& r) { RegisterRecords(r); }
 
 bool JsonDepthWithin(std::string_view text, int maxDepth) {
   int depth = 0;
@@ -142,10 +99,13 @@ bool JsonDepthWithin(std::string_view text, int maxDepth) {
 template <class T>
 std::shared_ptr<T> ParseRecord(std::string_view body, int maxDepth) {
   if (!JsonDepthWithin(body, maxDepth)) return nullptr;
-  json j = json::parse(body.begin(), body.end(), nullptr, false);
+  Json j = Json::parse(body.begin(), body.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return nullptr;
+  static std::once_flag registered;
+  std::call_once(registered, [] { RegisterRecords(plat::types()); });
   auto r = std::make_shared<T>();
-  fill(j, *r);
+  AnswerContext ctx;
+  plat::detail::readRecord(std::type_index(typeid(T)), r.get(), j, ctx);
   return r;
 }
 

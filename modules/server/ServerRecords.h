@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace plat {
+class TypeRegistry;
+}
+
 namespace Nuvra::Module::Server {
 
 // Records of the maker's server answers. Members are matched by exact name;
@@ -79,7 +83,11 @@ struct InitRequest {
   std::string langauge;
 };
 
-// Parses one JSON object into a record; none when the text is not a JSON
+// Registers the records with the field registry under "Server.<Record>"
+// (ParseRecord does so itself the first time).
+void RegisterServerRecords(plat::TypeRegistry& r);
+
+// Parses one JSON object into a record through the field registry; none when the text is not a JSON
 // object, is not valid UTF-8, or nests deeper than maxDepth.
 template <class T>
 std::shared_ptr<T> ParseRecord(std::string_view body, int maxDepth);

@@ -170,6 +170,13 @@ bool Resources::hasKind(std::type_index type) {
   return state().find(type) != nullptr;
 }
 
+std::string Resources::kindName(std::type_index type) {
+  ensureBuiltIns();
+  std::lock_guard lock(state().mutex);
+  const Kind* k = state().find(type);
+  return k ? k->name : std::string();
+}
+
 bool Resources::isSafeName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos || name.find(':') != std::string_view::npos)

@@ -84,6 +84,8 @@ class Resources {
     registerErased(std::type_index(typeid(T)), std::move(kind), std::move(extensions), std::move(erased), std::move(ph));
   }
   static bool hasKind(std::type_index type);
+  // The name a kind was registered under ("picture"), or "" for none.
+  static std::string kindName(std::type_index type);
   // What "getting an asset of kind T ready" means beyond loading it (pictures:
   // decoding on the decoding threads). warm() on a kind without one does nothing.
   using Warmer = std::function<void(const std::shared_ptr<void>&)>;

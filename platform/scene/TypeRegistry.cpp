@@ -52,8 +52,17 @@ void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ct
   if (!j.is_object()) wrongType(ctx, ("a " + info->name + " record").c_str(), j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = info->findField(it.key());
+    if (!f && ctx.lenient()) continue;
     if (!f) ctx.fail("unknown field \"" + it.key() + "\" in a " + info->name + " record");
-    f->read(self, it.value(), ctx);
+    if (!ctx.lenient()) {
+      f->read(self, it.value(), ctx);
+      continue;
+    }
+    // Readers fail before they change the member, so a member that cannot be read keeps its value.
+    try {
+      f->read(self, it.value(), ctx);
+    } catch (const SceneError&) {
+    }
   }
 }
 
@@ -64,6 +73,25 @@ Json writeRecord(std::type_index type, const void* self, WriteContext& ctx) {
   for (const auto& f : info->fields) out[f.name] = f.write(self, ctx);
   return out;
 }
+}  // namespace detail
+
+namespace detail {
+
+std::string enumKindName(std::type_index type) {
+  const EnumInfo* e = types().findEnum(type);
+  return e ? e->name : "enumeration";
+}
+
+std::string typeKindName(std::type_index type, const char* unregistered) {
+  const TypeInfo* t = types().find(type);
+  return t ? t->name : unregistered;
+}
+
+std::string assetKindName(std::type_index type) {
+  std::string k = Resources::kindName(type);
+  return k.empty() ? "of an unregistered kind" : k;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------- registry
@@ -177,7 +205,9 @@ void FieldTraits<Callbacks>::read(const Json& j, Callbacks& out, ReadContext& ct
     std::string method = e["method"].get<std::string>();
     const MethodInfo* m = type->findMethod(method);
     if (!m) ctx.fail("unknown method \"" + method + "\" of " + typeName + " in a callback");
-    const Json targetJson = e.contains("target") ? e["target"] : Json(nullptr);
+    // References, not copies: a template's paths are rewritten in place where they are read.
+    static const Json kNone;
+    const Json& targetJson = e.contains("target") ? e["target"] : kNone;
     if (targetJson.is_null() || (targetJson.is_string() && targetJson.get<std::string>().empty()))
       ctx.fail("a callback needs a \"target\" object");
     ObjectRef target = ctx.resolveObject(targetJson);
@@ -187,7 +217,7 @@ void FieldTraits<Callbacks>::read(const Json& j, Callbacks& out, ReadContext& ct
       if (!has) ctx.fail("dangling reference: the callback's target has no " + typeName + " component");
     }
     CallbackArg arg;
-    const Json a = e.contains("arg") ? e["arg"] : Json(nullptr);
+    const Json& a = e.contains("arg") ? e["arg"] : kNone;
     switch (m->arg) {
       case ArgKind::None:
         if (!a.is_null()) ctx.fail("method " + method + " takes no argument");

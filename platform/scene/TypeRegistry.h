@@ -9,7 +9,9 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"  // SceneObject::add<T> is defined here
@@ -52,6 +55,12 @@ class ReadContext {
   virtual bool checkOnly() const { return false; }
   // While checking: an asset the file refers to, so a load can fetch it early.
   virtual void noteAsset(std::type_index type, const std::string& name) {}
+  // Outside data (a server's answer) rather than an authored file: a member
+  // that is missing, null or of another kind keeps its default, unknown
+  // members are passed over, list elements that cannot be read are left out,
+  // and a whole number may come written as a float. fail() still throws; the
+  // record reader catches it per member.
+  virtual bool lenient() const { return false; }
 };
 
 // Writes references: objects inside the copied subtree as paths, others as ids.
@@ -95,6 +104,8 @@ struct FieldInfo {
   std::function<Json(const void* self, WriteContext&)> write;
   // Reads the value into a scratch value: checks a file before any object exists.
   std::function<void(const Json&, ReadContext&)> check;
+  // What the file writes: "float", "list of Vec2", "asset picture", "reference to Stage".
+  std::function<std::string()> kind;
 };
 
 struct MethodInfo {
@@ -114,6 +125,8 @@ struct TypeInfo {
   std::function<void*(Component*)> self;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Records: the fields of a default-made value. Components are made on an object instead.
+  std::function<Json(WriteContext&)> defaults;
 
   const FieldInfo* findField(std::string_view n) const {
     for (const auto& f : fields)
@@ -163,6 +176,19 @@ class TypeRegistry {
     for (const auto& m : members) info.members.emplace_back(m.first, static_cast<long long>(m.second));
   }
 
+  // Every registered type and enumeration, in the order first registered.
+  const std::deque<TypeInfo>& all() const { return types_; }
+  const std::deque<std::pair<std::type_index, EnumInfo>>& allEnums() const { return enums_; }
+
+  // The same from the enumeration's one list of names.
+  template <class E, std::size_t N>
+  void enumeration(const EnumNames<E, N>& names) {
+    EnumInfo& info = enumSlot(std::type_index(typeid(E)));
+    info.name = std::string(names.typeName);
+    info.members.clear();
+    for (const auto& m : names.members) info.members.emplace_back(std::string(m.name), static_cast<long long>(m.value));
+  }
+
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
   const EnumInfo* findEnum(std::type_index type) const;
@@ -197,16 +223,38 @@ struct FieldTraits<bool> {
   static Json write(const bool& v, WriteContext&) { return v; }
 };
 
-template <>
-struct FieldTraits<int> {
-  static void read(const Json& j, int& out, ReadContext& ctx) {
-    if (!j.is_number_integer()) detail::wrongType(ctx, "an integer", j);
-    auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) ctx.fail("integer out of range");
-    out = static_cast<int>(v);
+namespace detail {
+template <class Int>
+struct IntegerTraits {
+  static void read(const Json& j, Int& out, ReadContext& ctx) {
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+        ctx.fail("integer out of range");
+      out = static_cast<Int>(j.get<std::uint64_t>());
+    } else if (j.is_number_integer()) {
+      auto v = j.get<std::int64_t>();
+      if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) ctx.fail("integer out of range");
+      out = static_cast<Int>(v);
+    } else if (j.is_number_float() && ctx.lenient()) {
+      double d = j.get<double>();
+      if (!(d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+            d <= static_cast<double>(std::numeric_limits<Int>::max())))
+        ctx.fail("integer out of range");
+      out = static_cast<Int>(d);
+    } else {
+      wrongType(ctx, "an integer", j);
+    }
   }
-  static Json write(const int& v, WriteContext&) { return v; }
+  static Json write(const Int& v, WriteContext&) { return v; }
 };
+}  // namespace detail
+
+template <>
+struct FieldTraits<int> : detail::IntegerTraits<int> {};
+template <>
+struct FieldTraits<long> : detail::IntegerTraits<long> {};
+template <>
+struct FieldTraits<long long> : detail::IntegerTraits<long long> {};
 
 template <>
 struct FieldTraits<float> {
@@ -291,7 +339,15 @@ struct FieldTraits<std::vector<T>> {
     out.reserve(j.size());
     for (const auto& e : j) {
       T v{};
-      FieldTraits<T>::read(e, v, ctx);
+      if (ctx.lenient()) {
+        try {
+          FieldTraits<T>::read(e, v, ctx);
+        } catch (const SceneError&) {
+          continue;
+        }
+      } else {
+        FieldTraits<T>::read(e, v, ctx);
+      }
       out.push_back(std::move(v));
     }
   }
@@ -357,6 +413,23 @@ struct FieldTraits<Asset<T>> {
   static Json write(const Asset<T>& v, WriteContext&) { return v ? Json(v.name()) : Json(nullptr); }
 };
 
+// A value or none; null reads as none.
+template <class T>
+struct FieldTraits<std::optional<T>> {
+  static void read(const Json& j, std::optional<T>& out, ReadContext& ctx) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    T v{};
+    FieldTraits<T>::read(j, v, ctx);
+    out = std::move(v);
+  }
+  static Json write(const std::optional<T>& v, WriteContext& ctx) {
+    return v ? FieldTraits<T>::write(*v, ctx) : Json(nullptr);
+  }
+};
+
 template <>
 struct FieldTraits<Callbacks> {
   static void read(const Json& j, Callbacks& out, ReadContext& ctx);
@@ -374,6 +447,8 @@ template <class T>
 struct HasOwnKind<Ref<T>> : std::true_type {};
 template <class T>
 struct HasOwnKind<Asset<T>> : std::true_type {};
+template <class T>
+struct HasOwnKind<std::optional<T>> : std::true_type {};
 
 void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ctx);
 Json writeRecord(std::type_index type, const void* self, WriteContext& ctx);
@@ -385,6 +460,60 @@ struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && std::is_default_con
   static void read(const Json& j, T& out, ReadContext& ctx) { detail::readRecord(std::type_index(typeid(T)), &out, j, ctx); }
   static Json write(const T& v, WriteContext& ctx) { return detail::writeRecord(std::type_index(typeid(T)), &v, ctx); }
 };
+
+// --- kind names (for the schema listing)
+
+namespace detail {
+std::string enumKindName(std::type_index type);
+std::string typeKindName(std::type_index type, const char* unregistered);
+std::string assetKindName(std::type_index type);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+  using Value = T;
+};
+template <class T>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<Asset<T>> : std::true_type {
+  using Target = T;
+};
+
+template <class M>
+std::string kindName() {
+  if constexpr (std::is_same_v<M, bool>) return "bool";
+  else if constexpr (std::is_same_v<M, int> || std::is_same_v<M, long> || std::is_same_v<M, long long>) return "int";
+  else if constexpr (std::is_same_v<M, float> || std::is_same_v<M, double>) return "float";
+  else if constexpr (std::is_same_v<M, std::string>) return "string";
+  else if constexpr (std::is_same_v<M, Json>) return "any";
+  else if constexpr (std::is_same_v<M, Vec2>) return "Vec2";
+  else if constexpr (std::is_same_v<M, Vec3>) return "Vec3";
+  else if constexpr (std::is_same_v<M, Color>) return "Color";
+  else if constexpr (std::is_same_v<M, ObjectRef>) return "object";
+  else if constexpr (std::is_same_v<M, Callbacks>) return "callbacks";
+  else if constexpr (std::is_enum_v<M>) return enumKindName(std::type_index(typeid(M)));
+  else if constexpr (IsVector<M>::value) return "list of " + kindName<typename IsVector<M>::Element>();
+  else if constexpr (IsOptional<M>::value) return "optional " + kindName<typename IsOptional<M>::Value>();
+  else if constexpr (IsRef<M>::value)
+    return "reference to " + typeKindName(std::type_index(typeid(typename IsRef<M>::Target)), "component");
+  else if constexpr (IsAsset<M>::value) return "asset " + assetKindName(std::type_index(typeid(typename IsAsset<M>::Target)));
+  else return typeKindName(std::type_index(typeid(M)), "record");
+}
+}  // namespace detail
 
 // --- registration
 
@@ -420,7 +549,7 @@ class TypeBuilder {
         std::move(name),
         [member](void* self, const Json& j, ReadContext& ctx) { FieldTraits<M>::read(j, static_cast<T*>(self)->*member, ctx); },
         [member](const void* self, WriteContext& ctx) { return FieldTraits<M>::write(static_cast<const T*>(self)->*member, ctx); },
-        &checkValue<M>});
+        &checkValue<M>, &detail::kindName<M>});
     return *this;
   }
 
@@ -436,7 +565,7 @@ class TypeBuilder {
                            [get](const void* self, WriteContext& ctx) {
                              return FieldTraits<M>::write(get(*static_cast<const T*>(self)), ctx);
                            },
-                           &checkValue<M>});
+                           &checkValue<M>, &detail::kindName<M>});
     return *this;
   }
 
@@ -455,7 +584,7 @@ class TypeBuilder {
           [write](const void* self, WriteContext& ctx) {
             return write(static_cast<const B*>(static_cast<const T*>(self)), ctx);
           },
-          f.check});
+          f.check, f.kind});
     }
     for (const auto& m : b->methods) {
       auto call = m.call;
@@ -536,6 +665,12 @@ TypeBuilder<T> TypeRegistry::record(std::string name) {
   static_assert(!std::is_base_of_v<Component, T>);
   TypeInfo& info = slot(std::type_index(typeid(T)), std::move(name));
   info.isComponent = false;
+  if constexpr (std::is_default_constructible_v<T>) {
+    info.defaults = [](WriteContext& ctx) {
+      const T value{};
+      return detail::writeRecord(std::type_index(typeid(T)), &value, ctx);
+    };
+  }
   return TypeBuilder<T>(info);
 }
 

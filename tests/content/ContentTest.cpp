@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "platform/render/Picture.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/scene/SceneFormat.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace fs = std::filesystem;
@@ -66,15 +68,12 @@ std::set<std::string> wordKeys() {
   return keys;
 }
 
-// Every component of a scene or template file, with the path of its object.
-void eachComponent(const plat::Json& objects, const std::string& parent,
-                   const std::function<void(const std::string&, const plat::Json&)>& fn) {
-  if (!objects.is_array()) return;
+// Every component of a file as read (template instances made), with the path of its object.
+void eachComponent(const std::vector<plat::ObjectDesc>& objects,
+                   const std::function<void(const std::string&, const plat::ComponentDesc&)>& fn) {
   for (const auto& o : objects) {
-    std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
-    if (o.contains("components"))
-      for (const auto& c : o["components"]) fn(path, c);
-    if (o.contains("children")) eachComponent(o["children"], path, fn);
+    for (const auto& c : o.components) fn(o.path, c);
+    eachComponent(o.children, fn);
   }
 }
 
@@ -125,6 +124,20 @@ class ContentFiles : public ::testing::Test {
 };
 
 }  // namespace
+
+// Hand edits and tools leave the files in one layout (bramble-scenefmt content).
+TEST(Content, SceneAndTemplateFilesAreLaidOut) {
+  std::vector<fs::path> files = filesEndingWith(".scene.json");
+  for (const fs::path& t : filesEndingWith(".template.json")) files.push_back(t);
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(plat::formatSceneText(text, file.string()) == text)
+        << fs::relative(file, contentDir()).string()
+        << " is not laid out: run build/release/tools/scenefmt/bramble-scenefmt content";
+  }
+}
 
 TEST(Content, EveryVoicedLineHasKoreanAndEnglish) {
   int lines = 0;
@@ -191,12 +204,11 @@ TEST_F(ContentFiles, ScenesAndTemplatesNameOnlyWhatExists) {
       EXPECT_TRUE(what.empty()) << rel << " names \"" << name << "\": " << what;
     }
 
-    plat::Json doc = plat::Json::parse(std::ifstream(file));
     std::set<std::string>& keys = keysByScene[rel];
     std::vector<std::pair<std::string, std::string>> played;  // object path, key
-    eachComponent(doc["objects"], "", [&](const std::string& path, const plat::Json& c) {
-      const plat::Json fields = c.value("fields", plat::Json::object());
-      const std::string type = c.value("type", "");
+    eachComponent(desc.roots, [&](const std::string& path, const plat::ComponentDesc& c) {
+      const plat::Json& fields = c.fields;
+      const std::string& type = c.type->name;
       if (fields.contains("activatorKey")) keys.insert(fields["activatorKey"].get<std::string>());
       if (type == "TextByLanguage" && fields.contains("key")) {
         EXPECT_TRUE(words.count(fields["key"].get<std::string>()))

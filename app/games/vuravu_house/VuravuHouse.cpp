@@ -59,19 +59,6 @@ bool VuravuHouse::IsPropStongType(EVuravuHousePropType type) {
          type == EVuravuHousePropType::Welding;
 }
 
-const char* VuravuHouse::TypeName(EVuravuHousePropType type) {
-  switch (type) {
-    case EVuravuHousePropType::Wood: return "Wood";
-    case EVuravuHousePropType::Brick: return "Brick";
-    case EVuravuHousePropType::BigPipe: return "BigPipe";
-    case EVuravuHousePropType::LongPipe: return "LongPipe";
-    case EVuravuHousePropType::Hammer: return "Hammer";
-    case EVuravuHousePropType::Dust: return "Dust";
-    case EVuravuHousePropType::Welding: return "Welding";
-  }
-  return "";
-}
-
 bool VuravuHouse::IsTutorialRunning() const {
   VuravuTutorial* t = tutorial.get();
   return useTutorial && t && t->object().activeSelf();

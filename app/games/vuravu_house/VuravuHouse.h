@@ -5,6 +5,7 @@
 
 #include "app/flow/GameBase.h"
 #include "app/timers/Timer.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Ids.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -47,6 +48,16 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
     Welding = 6,
   };
   enum class EMoveType : std::int32_t { MoveBack = 0, ReStart = 1 };
+  // Nested names keep these apart from other games' of the same short name.
+  static constexpr auto kPropTypeNames = plat::enumNames<EVuravuHousePropType>("VuravuHouse.EVuravuHousePropType", {
+      {"Wood", EVuravuHousePropType::Wood},
+      {"Brick", EVuravuHousePropType::Brick},
+      {"BigPipe", EVuravuHousePropType::BigPipe},
+      {"LongPipe", EVuravuHousePropType::LongPipe},
+      {"Hammer", EVuravuHousePropType::Hammer},
+      {"Dust", EVuravuHousePropType::Dust},
+      {"Welding", EVuravuHousePropType::Welding},
+  });
 
   struct PropData {
     EVuravuHousePropType type = EVuravuHousePropType::Wood;
@@ -109,7 +120,7 @@ class VuravuHouse : public Nuvra::Module::Core::GameBase {
 
   int MakeStep() const { return makeStep_; }
   static bool IsPropStongType(EVuravuHousePropType type);
-  static const char* TypeName(EVuravuHousePropType type);
+  static std::string TypeName(EVuravuHousePropType type) { return std::string(kPropTypeNames.nameOf(type)); }
 
   void Activate() override;
   void RoamCharacter(plat::SceneObject& character, const CharacterData& characterData);

@@ -11,15 +11,8 @@ namespace Bramblecove {
 
 void RegisterVuravuHouseTypes(plat::TypeRegistry& r) {
   using H = VuravuHouse;
-  using P = H::EVuravuHousePropType;
   // Nested names keep these records apart from other games' of the same short name.
-  r.enumeration<P>("VuravuHouse.EVuravuHousePropType", {{"Wood", P::Wood},
-                                                        {"Brick", P::Brick},
-                                                        {"BigPipe", P::BigPipe},
-                                                        {"LongPipe", P::LongPipe},
-                                                        {"Hammer", P::Hammer},
-                                                        {"Dust", P::Dust},
-                                                        {"Welding", P::Welding}});
+  r.enumeration(H::kPropTypeNames);
   r.enumeration<H::EMoveType>("VuravuHouse.EMoveType",
                               {{"MoveBack", H::EMoveType::MoveBack}, {"ReStart", H::EMoveType::ReStart}});
   r.record<H::PropData>("VuravuHouse.PropData").field("type", &H::PropData::type).field("sprite", &H::PropData::sprite);

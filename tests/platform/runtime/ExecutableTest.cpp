@@ -111,6 +111,11 @@ TEST_F(ExecutableTest, HelpAndVersion) {
   Result version = run("--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "bramblecove 0.1.0\n");
+  Result schema = run("--dump-schema");
+  EXPECT_EQ(schema.code, 0);
+  for (const char* listed : {"component Sprite\n", "  sprite: asset picture = null\n", "component TemplateInstance\n",
+                             "enumeration ELanguage: Korean, English\n"})
+    EXPECT_NE(schema.out.find(listed), std::string::npos) << listed;
 }
 
 TEST_F(ExecutableTest, SceneProblemsExitOneWithTheMessage) {

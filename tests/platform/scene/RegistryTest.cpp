@@ -217,4 +217,42 @@ TEST_F(RegistryTest, RegisteringATypeAgainReplacesItsFieldsAndNamesStayUnique) {
   EXPECT_EQ(types().find("Probe"), t);
 }
 
+// What an author looks up before writing a file: every field with the kind a
+// file writes and the value it has when the file leaves it out.
+TEST_F(RegistryTest, TheSchemaListsFieldsWithTheirKindsAndDefaults) {
+  TemplateInstance::registerType(types());
+  const std::string schema = describeSchema(world());
+  for (const char* line : {
+           "component Probe\n  flag: bool = false\n  count: int = 0\n  speed: float = 0\n  label: string = \"\"\n"
+           "  mood: EMood = \"Calm\"\n",
+           "  numbers: list of int = []\n  moods: list of EMood = []\n  target: object = null\n"
+           "  partner: reference to Probe = null\n  items: list of object = []\n  text: asset text = null\n"
+           "  onHit: callbacks = []\n  pose: Pose = {\"angle\": 0, \"position\": [0, 0, 0]}\n  poses: list of Pose = []\n"
+           "  methods: Hit, Say(string), Add(int)\n",
+           "record Pose\n  position: Vec3 = [0, 0, 0]\n  angle: float = 0\n",
+           "enumeration EMood: Calm, Happy, Sleepy\n",
+           "component TemplateInstance\n  template: asset template = null\n",
+       })
+    EXPECT_NE(schema.find(line), std::string::npos) << line << "\nnot in:\n" << schema;
+  EXPECT_EQ(world().objectCount(), 0u) << "the objects made to read defaults are gone";
+}
+
+// One list of names serves files, tables and logs.
+TEST_F(RegistryTest, AnEnumerationsOneListOfNamesReadsFilesAndText) {
+  enum class ESize { Small = 1, Large = 5 };
+  static constexpr auto kSizes = enumNames<ESize>("ESize", {{"Small", ESize::Small}, {"Large", ESize::Large}});
+  types().enumeration(kSizes);
+  const EnumInfo* info = types().findEnum(typeid(ESize));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->name, "ESize");
+  ASSERT_NE(info->valueOf("Large"), nullptr);
+  EXPECT_EQ(*info->valueOf("Large"), 5);
+
+  EXPECT_EQ(kSizes.parse("Small"), ESize::Small);
+  EXPECT_EQ(kSizes.parse("5"), ESize::Large);
+  for (const char* refused : {"", "small", "2", "5x", " 5", "Small "}) EXPECT_EQ(kSizes.parse(refused), std::nullopt) << refused;
+  EXPECT_EQ(kSizes.toString(ESize::Large), "Large");
+  EXPECT_EQ(kSizes.toString(static_cast<ESize>(9)), "9");
+}
+
 }  // namespace

@@ -95,4 +95,95 @@ TEST_F(TemplateTest, AMissingTemplateLogsOnceAndABrokenOneIsRefused) {
   }
 }
 
+// Two same-named instances of a template that nests another: each copy's
+// references point into itself, overrides land on the copy they name and may
+// point outside it.
+TEST_F(TemplateTest, NestedInstancesPointIntoThemselvesAndTakeTheirOverrides) {
+  SceneDesc desc = parseSceneText(R"({"objects": [
+    {"name": "Outside", "components": [{"type": "Other"}]},
+    {"name": "P", "template": "Templates/Pair", "position": [5, 0]},
+    {"name": "P", "template": "Templates/Pair", "overrides": {
+      "": {"components": {"Probe": {"label": "second", "target": "Outside"}}},
+      "Card/Face": {"active": false, "components": {"Probe": {"count": 3}}},
+      "Card": {"children": [{"name": "Extra", "components": [{"type": "Other", "fields": {"value": 4}}]}]}
+    }}
+  ]})",
+                                  "pairs.scene.json");
+  std::vector<SceneObject*> roots = buildInactive(world(), desc);
+  activateBuilt(desc, roots);
+  ASSERT_EQ(roots.size(), 3u);
+  SceneObject* outside = roots[0];
+  SceneObject* first = roots[1];
+  SceneObject* second = roots[2];
+
+  auto* p1 = first->get<Probe>();
+  SceneObject* card1 = first->find("Card");
+  ASSERT_TRUE(p1 && card1);
+  EXPECT_EQ(p1->label, "plain");
+  EXPECT_EQ(p1->target.get(), card1);
+  ASSERT_EQ(p1->items.size(), 2u);
+  EXPECT_EQ(p1->items[0].get(), first);
+  EXPECT_EQ(p1->items[1].get(), card1->find("Face"));
+  EXPECT_EQ(first->localPosition(), Vec3(5, 0, 0));
+  EXPECT_EQ(card1->localPosition(), Vec3(1, 2, 0)) << "the nesting template's pose wins over the nested one's";
+  EXPECT_EQ(card1->get<Probe>()->target.get(), card1->find("Face"));
+  EXPECT_EQ(card1->find("Face")->get<Probe>()->partner.get(), card1->get<Probe>());
+  EXPECT_EQ(card1->find("Extra"), nullptr);
+
+  auto* p2 = second->get<Probe>();
+  SceneObject* card2 = second->find("Card");
+  ASSERT_TRUE(p2 && card2);
+  EXPECT_EQ(p2->label, "second");
+  EXPECT_EQ(p2->target.get(), outside);
+  EXPECT_EQ(p2->items[0].get(), second);
+  EXPECT_EQ(p2->items[1].get(), card2->find("Face"));
+  EXPECT_FALSE(card2->find("Face")->activeSelf());
+  EXPECT_EQ(card2->find("Face")->get<Probe>()->count, 3);
+  EXPECT_EQ(card1->find("Face")->get<Probe>()->count, 0);
+  ASSERT_NE(card2->find("Extra"), nullptr);
+  EXPECT_EQ(card2->find("Extra")->get<Other>()->value, 4);
+}
+
+TEST_F(TemplateTest, AnInstanceThatCannotBeMadeIsRefusedWithItsPlace) {
+  struct Case {
+    const char* entry;
+    const char* file;  // the end of the file's name
+    const char* object;
+    const char* field;
+    const char* says;
+  } cases[] = {
+      {R"({"name": "X", "template": "Templates/Nope"})", "bad.scene.json", "X", "template",
+       "no template \"Templates/Nope\""},
+      {R"({"name": "X", "template": "../Templates/Card"})", "bad.scene.json", "X", "template", "resource name"},
+      // found where the circle closes
+      {R"({"name": "X", "template": "Templates/Loop"})", "LoopBack.template.json", "LoopBack/Again", "template",
+       "template \"Templates/Loop\" contains itself"},
+      {R"({"name": "X", "template": "Templates/Card", "overrides": {"Back": {"active": false}}})", "bad.scene.json",
+       "X", "overrides", "no object \"Back\""},
+      {R"({"name": "X", "template": "Templates/Card", "overrides": {"Face": {"components": {"Other": {}}}}})",
+       "bad.scene.json", "X/Face", "Other", "no Other component"},
+      {R"({"name": "X", "template": "Templates/Card", "overrides": {"": {"components": {"Probe": {"nope": 1}}}}})",
+       "bad.scene.json", "X", "Probe.nope", "unknown field"},
+      {R"({"name": "X", "template": "Templates/Card", "overrides": {"": {"components": {"Probe": {"count": "many"}}}}})",
+       "bad.scene.json", "X", "Probe.count", "wrong type"},
+      {R"({"name": "X", "template": "Templates/Card", "overrides": {"": {"components": {"Probe": {"target": "Gone"}}}}})",
+       "bad.scene.json", "X", "Probe.target", "dangling reference \"Gone\""},
+      {R"({"name": "X", "template": "Templates/Card", "components": []})", "bad.scene.json", "X", "components",
+       "unknown key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    try {
+      parseSceneText(std::string(R"({"objects": [)") + c.entry + "]}", "bad.scene.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      const std::string file = e.file(), end = c.file;
+      EXPECT_TRUE(file.size() >= end.size() && file.compare(file.size() - end.size(), end.size(), end) == 0) << file;
+      EXPECT_EQ(e.objectPath(), c.object);
+      EXPECT_EQ(e.field(), c.field);
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
